@@ -1,0 +1,34 @@
+#pragma once
+// The command line: parsed and checked before anything opens, so a typo costs one clear line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string language;     // --lang
+    std::string saveDir;      // --save-dir
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    int frames = 0;           // 0: until the window closes
+    std::string screenshot;
+    std::string scene;
+    int world = 0, level = 0; // counted from 1; 0 = not given
+    std::string difficulty;   // easy | normal | hard
+    bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
+    bool sound = true;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options; // empty on error
+    std::string error;                  // one line
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();

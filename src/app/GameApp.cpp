@@ -1,0 +1,174 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/InputLog.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/backend/Backend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/AppContext.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/storage/PersistentFolder.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/CanvasSystem.h"
+#include "scenes/Game.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped assets: beside an installed binary, or in the source tree the binary was built from.
+std::string FindAssets(const char* argv0) {
+    if (const char* env = std::getenv("SIEGELINE_ASSETS"); env && *env && fs::is_directory(env)) return env;
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "assets" / "Localisation") || fs::is_directory(dir / "assets" / "Sounds"))
+            return (dir / "assets").string();
+        if (dir == dir.root_path()) break;
+    }
+    return SIEGELINE_SOURCE_ASSET_DIR;
+}
+
+std::string FallbackSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Siegeline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Siegeline";
+    return "siegeline-save";
+}
+
+void SaveNow(void* user) {
+    if (auto* prefs = static_cast<KeyValueStore*>(user)) prefs->Save();
+}
+
+} // namespace
+
+int RunGame(const CommandLine& options, const char* argv0) {
+    std::unique_ptr<Backend> backend;
+    if (options.headless)
+        backend = std::make_unique<HeadlessBackend>();
+    else
+        backend = MakeSdlBackend();
+
+    BackendConfig config;
+    config.fullscreen = options.fullscreen;
+    config.windowWidth = options.width;
+    config.windowHeight = options.height;
+    config.sound = options.sound;
+    if (!backend->Open(config)) {
+        Log::Error("the window could not be opened; try --headless");
+        return 1;
+    }
+
+    std::string saveDir = options.saveDir;
+    if (saveDir.empty()) saveDir = backend->PersistentFolderPath();
+    if (saveDir.empty()) saveDir = FallbackSaveDir();
+    PersistentFolder folder(saveDir);
+    Log::SetFile(folder.PathOf("siegeline.log"));
+    Log::Info(std::string("Siegeline ") + SIEGELINE_VERSION + " on the " + backend->Name() + " backend; saves in " +
+              folder.Root());
+
+    Resources::SetRoot(FindAssets(argv0));
+    KeyValueStore prefs(folder.PathOf("settings.kv"));
+    prefs.Load();
+    AppContext::Set(&folder, &prefs, backend.get());
+    AudioOutput::Set(backend.get());
+    backend->SetSaveNowCallback(&SaveNow, &prefs);
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    Log::Info("random seed " + std::to_string(seed));
+
+    InputLog inputLog;
+    if (!options.recordFile.empty() && !inputLog.OpenForRecord(options.recordFile)) return 1;
+    if (!options.replayFile.empty() && !inputLog.OpenForReplay(options.replayFile)) return 1;
+
+    Engine& engine = Engine::Get();
+    InputSystem inputSystem;
+    engine.AddSystem(&inputSystem);
+    engine.AddSystem(&CanvasSystem::Get());
+    engine.AddSystem(&PhysicsSystem::Get());
+    engine.AddSystem(&RenderSystem::Get());
+
+    GameLaunch launch;
+    launch.scene = options.scene;
+    launch.world = options.world;
+    launch.level = options.level;
+    launch.difficulty = options.difficulty;
+    launch.language = options.language;
+    launch.autoplay = options.autoplay;
+    std::string first = RegisterGame(launch);
+    if (!engine.LoadSceneNow(first)) {
+        Log::Error("no scene named '" + first + "'");
+        return 1;
+    }
+
+    int frames = options.frames;
+    if (frames == 0 && options.headless && !options.autoplay) {
+        frames = 600;
+        Log::Info("headless run without --frames: stopping after 600 frames");
+    }
+
+    int exitCode = 0;
+    DrawList list;
+    int lastTargetFps = -1;
+    bool lastKeepOn = !GameTime::KeepScreenOn();
+    for (int frame = 0;; ++frame) {
+        RawInput input;
+        backend->PollInput(input);
+        if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
+        inputLog.Record(GameTime::FrameCount() + 1, input);
+        if (input.quitRequested) break;
+        if (input.focusLost) {
+            prefs.Save();
+            engine.ApplicationPause(true);
+        }
+        if (input.focusGained) engine.ApplicationPause(false);
+
+        engine.Frame(backend->FrameSeconds(), input);
+
+        if (GameTime::TargetFrameRate() != lastTargetFps) {
+            lastTargetFps = GameTime::TargetFrameRate();
+            backend->SetTargetFrameRate(lastTargetFps);
+        }
+        if (GameTime::KeepScreenOn() != lastKeepOn) {
+            lastKeepOn = GameTime::KeepScreenOn();
+            backend->SetKeepScreenOn(lastKeepOn);
+        }
+        list.Clear();
+        engine.BuildDrawList(list);
+        backend->Render(list);
+
+        if (AppContext::QuitRequested()) break;
+        if (GameWantsExit(exitCode)) break;
+        if (frames > 0 && frame + 1 >= frames) break;
+    }
+
+    if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
+    engine.ApplicationQuit();
+    prefs.Save();
+    engine.Reset();
+    for (EngineSystem* s : {static_cast<EngineSystem*>(&inputSystem), static_cast<EngineSystem*>(&CanvasSystem::Get()),
+                            static_cast<EngineSystem*>(&PhysicsSystem::Get()),
+                            static_cast<EngineSystem*>(&RenderSystem::Get())})
+        engine.RemoveSystem(s);
+    AudioOutput::Set(nullptr);
+    AppContext::Set(nullptr, nullptr, nullptr);
+    backend->Close();
+    Log::SetFile("");
+    return exitCode;
+}

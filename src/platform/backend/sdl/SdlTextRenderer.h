@@ -1,0 +1,83 @@
+#pragma once
+// Text on the desktop: laid out (rich-text markup, bidi, font fallback, wrapping, alignment)
+// and rendered to a texture once, then drawn from that texture every frame until the text, its
+// size or its colour changes. Alpha is applied at draw time, so a fading label is not re-rendered.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/sdl/FontCache.h"
+#include "platform/backend/sdl/FontChain.h"
+#include "platform/backend/sdl/Letterbox.h"
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+class SdlTextRenderer {
+public:
+    explicit SdlTextRenderer(SDL_Renderer* renderer);
+    ~SdlTextRenderer();
+    SdlTextRenderer(const SdlTextRenderer&) = delete;
+    SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
+
+    void BeginFrame() { ++frame_; }
+    void Draw(const DrawText& text, const Letterbox& box);
+    // Drops textures not drawn for a while, and the least recently drawn ones over the memory cap.
+    void EndFrame();
+    // Forgets every texture (the renderer is going away or was reset).
+    void Clear();
+
+    // The text laid out and rendered at this output scale, as an ARGB8888 surface the caller frees;
+    // nullptr for empty text. What Draw caches.
+    SDL_Surface* RenderSurface(const DrawText& text, float scale);
+
+    struct Stats {
+        size_t textures = 0;
+        size_t bytes = 0;
+        uint64_t renders = 0; // how many times any text was laid out and rendered
+    };
+    Stats GetStats() const;
+    void SetByteCap(size_t bytes) { byteCap_ = bytes; }
+
+    // A text texture not drawn for this many frames is dropped.
+    static constexpr uint64_t kUnusedFrames = 300;
+
+private:
+    struct Signature {
+        uint64_t textHash = 0;
+        uint32_t revision = 0;
+        PictureId font = kNoPicture;
+        int pixelSize = 0;
+        uint32_t rgb = 0;
+        int wrapWidth = 0;
+        uint32_t flags = 0;
+        bool operator==(const Signature&) const = default;
+    };
+    struct Entry {
+        Signature signature;
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t lastUse = 0;
+    };
+
+    FontChain& ChainFor(PictureId font);
+    void Evict(std::unordered_map<uint64_t, Entry>::iterator it);
+
+    SDL_Renderer* renderer_;
+    FontCache fonts_;
+    std::unique_ptr<FontFiles> files_;
+    std::map<PictureId, FontChain> chains_;
+    std::unordered_map<uint64_t, Entry> entries_;
+    size_t bytes_ = 0;
+    size_t byteCap_ = 64u << 20;
+    uint64_t frame_ = 0;
+    uint64_t renders_ = 0;
+};
+
+} // namespace platform

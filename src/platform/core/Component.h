@@ -1,0 +1,69 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls the steps below in this order:
+// Awake (once, when first active), OnEnable, Start (once, before its first Update, after every
+// component created in the same frame has been created), Update (every frame while enabled and
+// active), OnDisable, OnDestroy. A disabled component gets no Update, but its routines go on;
+// switching its object off ends them.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& GameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Starts a timed routine owned by this component; it runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
+
+    // Engine steps: override what the behaviour needs.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    // Pointer pressed on / released over this object's collider (world objects, not the canvas).
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerUpAsButton() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class RoutineScheduler;
+
+    SceneObject* gameObject_ = nullptr;
+    std::vector<uint32_t> routines_; // scheduler records owned by this component
+    uint32_t updateIndex_ = UINT32_MAX;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
+    bool destroyPending_ = false;
+    bool hasUpdate_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,402 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto* o = new SceneObject(std::move(name), nextSeq_++);
+    o->objectIndex_ = objects_.size();
+    objects_.push_back(o);
+    if (buildDepth_ > 0) {
+        o->pendingBuild_ = true;
+        pendingObjects_.emplace_back(o);
+    }
+    if (parent) {
+        o->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&o->transform_);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o->transform_);
+    }
+    return o;
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<SceneObject>> objects;
+    objects.swap(pendingObjects_);
+    for (auto& ref : objects)
+        if (SceneObject* o = ref.Get()) o->pendingBuild_ = false;
+    // Awake and OnEnable for everything the recipe made, in the order it was made.
+    std::vector<Ref<Component>> pending;
+    pending.swap(pendingAwake_);
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->destroyPending_) continue;
+        if (c->gameObject_->ActiveInHierarchy()) ActivateComponent(c);
+    }
+}
+
+void Engine::OnComponentAttached(Component* c, bool hasUpdate) {
+    c->hasUpdate_ = hasUpdate;
+    if (hasUpdate) {
+        c->updateIndex_ = static_cast<uint32_t>(updateList_.size());
+        updateList_.push_back(c);
+    }
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(c);
+        return;
+    }
+    if (c->gameObject_->ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component* c) {
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    // Awake may have switched the object or the component off.
+    if (c->destroyPending_ || !c->gameObject_->ActiveInHierarchy()) return;
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+    if (c->enabled_ && !c->started_) QueueStart(c);
+}
+
+void Engine::DeactivateComponent(Component* c, bool objectGoingOff) {
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (objectGoingOff) RoutineScheduler::Get().StopAll(c);
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->startQueued_ || c->started_) return;
+    c->startQueued_ = true;
+    startQueue_.emplace_back(c);
+}
+
+void Engine::ComponentEnabledChanged(Component* c) {
+    if (!c->gameObject_->ActiveInHierarchy() || !c->awoken_) return;
+    if (c->enabled_) {
+        if (!c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+        if (!c->started_) QueueStart(c);
+    } else {
+        DeactivateComponent(c, false);
+    }
+}
+
+void Engine::PropagateActive(SceneObject* o, bool parentActive) {
+    bool now = parentActive && o->activeSelf_;
+    if (now != o->activeInHierarchy_) {
+        o->activeInHierarchy_ = now;
+        if (!o->pendingBuild_) {
+            // Copy: a step may add components to this very object.
+            std::vector<Component*> comps = o->components_;
+            for (Component* c : comps) {
+                if (c->destroyPending_) continue;
+                if (now) {
+                    if (!o->activeInHierarchy_) break; // switched off again by an earlier step
+                    ActivateComponent(c);
+                } else {
+                    if (o->activeInHierarchy_) break;
+                    DeactivateComponent(c, true);
+                }
+            }
+        }
+    }
+    // Children follow the state that holds after this object's steps.
+    std::vector<Transform*> children = o->transform_.children_;
+    for (Transform* t : children) PropagateActive(&t->GameObject(), o->activeInHierarchy_);
+}
+
+void Engine::Destroy(SceneObject* object) {
+    if (!object || object->destroyPending_) return;
+    MarkDestroy(object);
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::MarkDestroy(SceneObject* o) {
+    o->destroyPending_ = true;
+    for (Transform* t : o->transform_.children_) MarkDestroy(&t->GameObject());
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    destroyComponentQueue_.emplace_back(component);
+}
+
+void Engine::KeepAcrossScenes(SceneObject* object) {
+    if (!object) return;
+    Transform& root = object->transform_.Root();
+    root.GameObject().keepAcrossScenes_ = true;
+}
+
+void Engine::RegisterScene(const std::string& name, SceneRecipe recipe) {
+    for (auto& [n, r] : scenes_)
+        if (n == name) {
+            r = std::move(recipe);
+            return;
+        }
+    scenes_.emplace_back(name, std::move(recipe));
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    for (const auto& s : scenes_)
+        if (s.first == name) return true;
+    return false;
+}
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("scene not found: " + name);
+        return false;
+    }
+    DoLoadScene(name);
+    return true;
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    const SceneRecipe* recipe = nullptr;
+    for (const auto& s : scenes_)
+        if (s.first == name) recipe = &s.second;
+    if (!recipe) {
+        Log::Error("scene not found: " + name);
+        return;
+    }
+    std::vector<Transform*> roots = roots_;
+    for (Transform* t : roots)
+        if (!t->GameObject().keepAcrossScenes_) Destroy(&t->GameObject());
+    ProcessDestroyed();
+    activeScene_ = name;
+    SceneRecipe run = *recipe; // the recipe may register scenes
+    BeginBuild();
+    run();
+    EndBuild();
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    for (SceneObject* o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
+    return out;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    for (SceneObject* o : objects_)
+        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->name_ == name) return o;
+    return nullptr;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void Engine::AddRoot(SceneObject* object) { roots_.push_back(&object->transform_); }
+
+void Engine::RemoveRoot(SceneObject* object) {
+    auto it = std::find(roots_.begin(), roots_.end(), &object->transform_);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void Engine::RunStarts() {
+    // Starts may create objects whose components must start in the same pass; a recipe that keeps
+    // spawning forever is cut off rather than hanging the frame.
+    for (int pass = 0; pass < 64 && !startQueue_.empty(); ++pass) {
+        std::vector<Ref<Component>> queue;
+        queue.swap(startQueue_);
+        for (auto& ref : queue) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyPending_) continue;
+            if (!c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue; // starts when switched on
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    SceneObject* o = c->gameObject_;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    RoutineScheduler::Get().StopAll(c);
+    if (c->updateIndex_ != UINT32_MAX) {
+        updateList_[c->updateIndex_] = nullptr;
+        ++deadUpdates_;
+    }
+    auto& comps = o->components_;
+    comps.erase(std::find(comps.begin(), comps.end(), c));
+    delete c;
+}
+
+void Engine::DestroyTree(SceneObject* o) {
+    std::vector<Transform*> children = o->transform_.children_;
+    for (Transform* t : children) DestroyTree(&t->GameObject());
+    std::vector<Component*> comps = o->components_;
+    for (Component* c : comps) {
+        c->destroyPending_ = true;
+        DestroyComponentNow(c);
+    }
+    o->transform_.DetachFromParent();
+    for (Transform* t : o->transform_.children_) t->parent_ = nullptr; // already gone, but be safe
+    if (o->objectIndex_ < objects_.size() && objects_[o->objectIndex_] == o) {
+        objects_[o->objectIndex_] = nullptr;
+        ++deadObjects_;
+    }
+    delete o;
+}
+
+void Engine::ProcessDestroyed() {
+    for (int pass = 0; pass < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()); ++pass) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponentQueue_);
+        for (auto& ref : comps)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+        std::vector<Ref<SceneObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& ref : objs) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            // Switch the tree off first so every enabled component hears OnDisable, as when hidden.
+            if (o->activeInHierarchy_) {
+                o->activeSelf_ = false;
+                PropagateActive(o, false);
+            }
+            DestroyTree(o);
+        }
+    }
+    CompactLists();
+}
+
+void Engine::CompactLists() {
+    if (deadObjects_ > 64 && deadObjects_ * 2 > objects_.size()) {
+        objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = i;
+        deadObjects_ = 0;
+    }
+    if (deadUpdates_ > 64 && deadUpdates_ * 2 > updateList_.size()) {
+        size_t w = 0;
+        for (size_t r = 0; r < updateList_.size(); ++r) {
+            if (!updateList_[r]) continue;
+            updateList_[r]->updateIndex_ = static_cast<uint32_t>(w);
+            updateList_[w++] = updateList_[r];
+        }
+        updateList_.resize(w);
+        deadUpdates_ = 0;
+    }
+}
+
+void Engine::Frame(double realSeconds, const RawInput& input) {
+    GameTime::Advance(realSeconds);
+    RoutineScheduler::Get().SetClock(GameTime::Time(), GameTime::RealTime(), GameTime::FrameCount());
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Input(input);
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Physics();
+    RunStarts();
+    RunUpdates();
+    RoutineScheduler::Get().ResumeDue();
+    ProcessDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        DoLoadScene(name);
+    }
+    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->PostFrame();
+}
+
+void Engine::BuildDrawList(DrawList& list) {
+    std::vector<EngineSystem*> order = systems_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->DrawOrder() < b->DrawOrder(); });
+    for (EngineSystem* s : order) s->Draw(list);
+}
+
+void Engine::ApplicationPause(bool paused) {
+    std::vector<SceneObject*> objs = objects_;
+    for (SceneObject* o : objs) {
+        if (!o || !o->activeInHierarchy_) continue;
+        std::vector<Component*> comps = o->components_;
+        for (Component* c : comps)
+            if (c->enabledCalled_) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::ApplicationQuit() {
+    std::vector<SceneObject*> objs = objects_;
+    for (SceneObject* o : objs) {
+        if (!o) continue;
+        std::vector<Component*> comps = o->components_;
+        for (Component* c : comps)
+            if (c->awoken_) c->OnApplicationQuit();
+    }
+}
+
+void Engine::Reset() {
+    std::vector<Transform*> roots = roots_;
+    for (Transform* t : roots) Destroy(&t->GameObject());
+    ProcessDestroyed();
+    for (SceneObject* o : objects_) delete o; // nothing should be left; be thorough
+    objects_.clear();
+    roots_.clear();
+    updateList_.clear();
+    startQueue_.clear();
+    pendingAwake_.clear();
+    pendingObjects_.clear();
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    pendingScene_.clear();
+    activeScene_.clear();
+    buildDepth_ = 0;
+    deadObjects_ = deadUpdates_ = 0;
+    RoutineScheduler::Get().Clear();
+    for (EngineSystem* s : systems_) s->Reset();
+    GameTime::Reset();
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+// The live world: every scene object, the component steps in their order, destruction at the end
+// of the frame, and scene loading by name.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+
+namespace platform {
+
+class SceneObject;
+class Component;
+class Transform;
+class EngineSystem;
+struct RawInput;
+struct DrawList;
+
+class Engine {
+public:
+    static Engine& Get();
+
+    // Objects made outside a build are live at once; inside a build (scene or template recipe)
+    // their Awake and OnEnable wait until the whole tree is made, so the recipe can set values first.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    void BeginBuild();
+    void EndBuild();
+    bool Building() const { return buildDepth_ > 0; }
+
+    // Takes effect at the end of the frame; until then the object still acts.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // A root object (or the root of the given one) that survives scene loads.
+    void KeepAcrossScenes(SceneObject* object);
+
+    using SceneRecipe = std::function<void()>;
+    void RegisterScene(const std::string& name, SceneRecipe recipe);
+    bool HasScene(const std::string& name) const;
+    // Loads at the end of this frame: every object not kept across scenes is destroyed first.
+    void LoadScene(const std::string& name);
+    // Loads now (start-up, tests).
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+
+    SceneObject* FindWithTag(const std::string& tag) const; // first active object with the tag
+    std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    SceneObject* Find(const std::string& name) const;       // first active object with the name
+    template <class T>
+    T* FindObjectOfType() const;
+    const std::vector<SceneObject*>& AllObjects() const { return objects_; }
+    const std::vector<Transform*>& RootTransforms() const { return roots_; }
+
+    // Systems are stepped in the order they were added.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // One frame of `realSeconds` (already fixed at 1/60 by a headless backend).
+    void Frame(double realSeconds, const RawInput& input);
+    void BuildDrawList(DrawList& list);
+    void ApplicationPause(bool paused);
+    void ApplicationQuit();
+
+    // Destroys everything (kept objects too) and forgets pending work; for tests and shutdown.
+    void Reset();
+
+    // Internal: called by SceneObject, Transform and Component.
+    void AddRoot(SceneObject* object);
+    void RemoveRoot(SceneObject* object);
+    void OnComponentAttached(Component* c, bool hasUpdate);
+    void PropagateActive(SceneObject* object, bool parentActive);
+    void ComponentEnabledChanged(Component* c);
+
+private:
+    Engine() = default;
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c, bool objectGoingOff);
+    void QueueStart(Component* c);
+    void RunStarts();
+    void RunUpdates();
+    void ProcessDestroyed();
+    void DestroyTree(SceneObject* o);
+    void DestroyComponentNow(Component* c);
+    void MarkDestroy(SceneObject* o);
+    void DoLoadScene(const std::string& name);
+    void CompactLists();
+
+    std::vector<SceneObject*> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updateList_;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<SceneObject>> pendingObjects_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::pair<std::string, SceneRecipe>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    int buildDepth_ = 0;
+    uint64_t nextSeq_ = 1;
+    size_t deadObjects_ = 0, deadUpdates_ = 0;
+};
+
+} // namespace platform
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+template <class T>
+T* Engine::FindObjectOfType() const {
+    for (SceneObject* o : objects_)
+        if (o && o->ActiveInHierarchy())
+            if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Checked references: a Ref reads as empty once its object or component has been destroyed, so
+// "does it still exist?" is a question the game may always ask, and no raw pointer outlives its target.
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+class HandleTable {
+public:
+    // Returns a slot index; `generation` receives the slot's live generation (never 0).
+    static uint32_t Acquire(uint32_t& generation);
+    static void Release(uint32_t slot);
+    static bool Alive(uint32_t slot, uint32_t generation) {
+        const auto& g = Generations();
+        return generation != 0 && slot < g.size() && g[slot] == generation;
+    }
+
+private:
+    static std::vector<uint32_t>& Generations();
+};
+
+// Base of everything a Ref can point at.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t HandleSlot() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+
+    void Reset(T* target = nullptr) {
+        ptr_ = target;
+        if (target) {
+            slot_ = target->HandleSlot();
+            generation_ = target->HandleGeneration();
+        } else {
+            slot_ = 0;
+            generation_ = 0;
+        }
+    }
+    T* Get() const { return HandleTable::Alive(slot_, generation_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    T* ptr_ = nullptr;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+} // namespace platform

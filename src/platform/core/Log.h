@@ -1,0 +1,35 @@
+#pragma once
+// One log for the whole program: every line goes to standard error and, once a persistent
+// folder is known, to a file there as well. Lines carry a level so a player's report can be read.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+class Log {
+public:
+    static void Write(LogLevel level, std::string_view message);
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    // Lines below this level are dropped (standard error and file alike).
+    static void SetMinimumLevel(LogLevel level);
+    // Also appends to this file from now on; an empty path stops the file.
+    static void SetFile(const std::string& path);
+    // Standard error can be silenced (tests), the file and the capture still get every line.
+    static void SetStderr(bool on);
+
+    // Tests read what was logged: the last lines written, message text only.
+    static void StartCapture();
+    static void StopCapture();
+    static const std::vector<std::string>& Captured();
+    static bool CapturedContains(std::string_view fragment);
+    static void ClearCaptured();
+};
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+SceneObject::SceneObject(std::string name, uint64_t seq)
+    : name_(std::move(name)), transform_(*this), creationSeq_(seq) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || (destroyPending_ && active)) {
+        activeSelf_ = active;
+        return;
+    }
+    activeSelf_ = active;
+    Transform* parent = transform_.Parent();
+    Engine::Get().PropagateActive(this, parent ? parent->GameObject().ActiveInHierarchy() : true);
+}
+
+void SceneObject::Attach(Component* c, bool hasUpdate) {
+    c->gameObject_ = this;
+    components_.push_back(c);
+    Engine::Get().OnComponentAttached(c, hasUpdate);
+}
+
+void SceneObject::RefreshActiveAfterReparent(bool wasActive) {
+    Transform* parent = transform_.Parent();
+    bool parentActive = parent ? parent->GameObject().ActiveInHierarchy() : true;
+    if ((parentActive && activeSelf_) != wasActive) Engine::Get().PropagateActive(this, parentActive);
+}
+
+} // namespace platform

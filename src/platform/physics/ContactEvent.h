@@ -1,0 +1,19 @@
+#pragma once
+// What a trigger solver reports: a proxy came into, or went out of, a trigger area.
+#include <cstdint>
+
+namespace platform {
+
+// Names one collider inside a trigger solver. It stays the same while the proxy lives; after
+// Remove the number is free again and the next Add takes the most recently freed one first.
+using ProxyId = uint32_t;
+
+struct ContactEvent {
+    ProxyId area = 0;  // the trigger that sees
+    ProxyId other = 0; // the proxy it sees
+    bool entered = false; // false: `other` left `area`
+
+    constexpr bool operator==(const ContactEvent&) const = default;
+};
+
+} // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/WorldDrawable.h"
+
+namespace platform {
+
+PhysicsSystem& PhysicsSystem::Get() {
+    static PhysicsSystem system;
+    return system;
+}
+
+void PhysicsSystem::Register(Collider* c) {
+    if (c->registered_) return;
+    ProxyId id = solver_.Add(c->WorldShape(), c->isTrigger_, c->layerBits_, c->areaMask_,
+                             c->GameObject().HandleSlot());
+    solver_.SetEnabled(id, false);
+    if (byProxy_.size() <= id) byProxy_.resize(id + 1, nullptr);
+    byProxy_[id] = c;
+    c->proxy_ = id;
+    c->registered_ = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c) {
+    if (!c->registered_) return;
+    SetEnabled(c, false);
+    solver_.Remove(c->proxy_);
+    if (c->proxy_ < byProxy_.size()) byProxy_[c->proxy_] = nullptr;
+    c->registered_ = false;
+}
+
+void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
+    if (!c->registered_) return;
+    auto it = std::find(enabled_.begin(), enabled_.end(), c);
+    if (enabled) {
+        if (it != enabled_.end()) return;
+        enabled_.push_back(c);
+        solver_.SetShape(c->proxy_, c->WorldShape());
+        solver_.SetEnabled(c->proxy_, true);
+    } else {
+        if (it == enabled_.end()) return;
+        *it = enabled_.back();
+        enabled_.pop_back();
+        solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
+    }
+}
+
+bool PhysicsSystem::InContact(const Collider& area, const Collider& other) const {
+    return area.registered_ && other.registered_ && solver_.InContact(area.proxy_, other.proxy_);
+}
+
+void PhysicsSystem::Physics() {
+    for (Collider* c : enabled_) solver_.SetShape(c->proxy_, c->WorldShape());
+    events_.clear();
+    solver_.Step(events_);
+    // Callbacks may switch colliders off or on; work from a copy of this step's events.
+    std::vector<ContactEvent> events = events_;
+    for (const ContactEvent& e : events) Dispatch(e);
+}
+
+void PhysicsSystem::Dispatch(const ContactEvent& e) {
+    if (e.area >= byProxy_.size() || e.other >= byProxy_.size()) return;
+    Collider* area = byProxy_[e.area];
+    Collider* other = byProxy_[e.other];
+    if (!area || !other) return;
+    // An earlier callback of this step may have switched either one off.
+    if (e.entered && (!area->IsActiveAndEnabled() || !other->IsActiveAndEnabled() || !InContact(*area, *other)))
+        return;
+    Ref<Collider> otherRef(other);
+    std::vector<SceneObject*> targets{&area->GameObject()};
+    for (Transform* t = area->GetTransform().Parent(); t; t = t->Parent())
+        if (t->GameObject().GetComponent<PhysicsBody>()) {
+            targets.push_back(&t->GameObject());
+            break;
+        }
+    std::vector<Ref<Component>> comps;
+    for (SceneObject* o : targets)
+        for (Component* c : o->Components()) comps.emplace_back(c);
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        Collider* o = otherRef.Get();
+        if (!c || !o || !c->IsActiveAndEnabled()) continue;
+        if (e.entered)
+            c->OnTriggerEnter(*o);
+        else
+            c->OnTriggerExit(*o);
+    }
+}
+
+int PhysicsSystem::DrawPriority(const SceneObject& o) {
+    if (const WorldDrawable* d = o.GetComponentInParent<WorldDrawable>()) return d->SortingOrder();
+    return INT_MIN + 1;
+}
+
+HitResult PhysicsSystem::HitTest(Vec2 world, uint32_t layerMask) const {
+    // Shapes must be current even for a query made before this frame's step.
+    for (Collider* c : enabled_) const_cast<TriggerSolver&>(solver_).SetShape(c->proxy_, c->WorldShape());
+    hits_.clear();
+    solver_.HitTest(world, layerMask, hits_);
+    HitResult best;
+    int bestPriority = INT_MIN;
+    uint64_t bestSeq = 0;
+    for (ProxyId id : hits_) {
+        Collider* c = id < byProxy_.size() ? byProxy_[id] : nullptr;
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        int p = DrawPriority(c->GameObject());
+        uint64_t seq = c->GameObject().CreationSeq();
+        if (!best || p > bestPriority || (p == bestPriority && seq > bestSeq)) {
+            best.collider = c;
+            best.object = &c->GameObject();
+            bestPriority = p;
+            bestSeq = seq;
+        }
+    }
+    best.point = world;
+    return best;
+}
+
+void PhysicsSystem::Input(const RawInput&) {
+    Camera* cam = Camera::Main();
+    if (!cam) return;
+    auto deliver = [](SceneObject* o, void (Component::*step)()) {
+        Ref<SceneObject> ref(o);
+        std::vector<Ref<Component>> comps;
+        for (Component* c : o->Components()) comps.emplace_back(c);
+        for (auto& r : comps)
+            if (Component* c = r.Get(); c && ref && c->IsActiveAndEnabled()) (c->*step)();
+    };
+    if (platform::Input::PointerDown()) {
+        HitResult hit = HitTest(cam->ScreenToWorld(platform::Input::PointerPosition()).XY());
+        pressed_.Reset(hit.object);
+        if (hit.object) deliver(hit.object, &Component::OnPointerDown);
+    }
+    if (platform::Input::PointerUp()) {
+        if (SceneObject* p = pressed_.Get()) {
+            HitResult hit = HitTest(cam->ScreenToWorld(platform::Input::PointerPosition()).XY());
+            deliver(p, &Component::OnPointerUp);
+            if (hit.object == p && pressed_) deliver(p, &Component::OnPointerUpAsButton);
+        }
+        pressed_.Reset();
+    }
+}
+
+void PhysicsSystem::Reset() {
+    solver_ = TriggerSolver();
+    byProxy_.clear();
+    enabled_.clear();
+    events_.clear();
+    pressed_.Reset();
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Steps the trigger areas each frame and answers "what is under this point?". Also turns a press
+// and release on a world collider into OnPointerDown / OnPointerUp(AsButton) on its object.
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/physics/TriggerSolver.h"
+
+namespace platform {
+
+class Collider;
+class SceneObject;
+
+struct HitResult {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    Vec2 point;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class PhysicsSystem final : public EngineSystem {
+public:
+    static PhysicsSystem& Get();
+
+    void Input(const RawInput& input) override;
+    void Physics() override;
+    void Reset() override;
+
+    // The collider drawn on top at the map point, trigger areas ignored; the background is last.
+    HitResult HitTest(Vec2 world, uint32_t layerMask = 0xFFFFFFFFu) const;
+
+    // Called by Collider.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void SetEnabled(Collider* c, bool enabled);
+    bool InContact(const Collider& area, const Collider& other) const;
+
+private:
+    void Dispatch(const ContactEvent& e);
+    static int DrawPriority(const SceneObject& o);
+
+    TriggerSolver solver_;
+    std::vector<Collider*> byProxy_;
+    std::vector<Collider*> enabled_;
+    std::vector<ContactEvent> events_;
+    mutable std::vector<ProxyId> hits_;
+    Ref<SceneObject> pressed_;
+};
+
+} // namespace platform

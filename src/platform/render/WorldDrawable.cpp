@@ -1,0 +1,23 @@
+#include "platform/render/WorldDrawable.h"
+
+#include "platform/render/RenderSystem.h"
+
+namespace platform {
+
+void WorldDrawable::SetSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    if (registered_) RenderSystem::Get().Reorder(this);
+}
+
+void WorldDrawable::Awake() {
+    registered_ = true;
+    RenderSystem::Get().Add(this);
+}
+
+void WorldDrawable::OnDestroy() {
+    if (registered_) RenderSystem::Get().Remove(this);
+    registered_ = false;
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// Anything drawn on the map: kept in one list ordered by drawing order, then by creation, so the
+// frame never sorts thousands of sprites.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+class Camera;
+struct DrawList;
+
+class WorldDrawable : public Component {
+public:
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order);
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Adds this frame's commands; called only while active and enabled.
+    virtual void Emit(DrawList& list, const Camera& camera) const = 0;
+
+private:
+    int sortingOrder_ = 0;
+    bool registered_ = false;
+};
+
+} // namespace platform

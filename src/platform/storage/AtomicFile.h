@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes. A save is either the old file or the new
+// one, never a half-written mix: the bytes go to a temporary file next to the target, reach the
+// disk, and only then replace the target by rename.
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Replaces `path` with `bytes`. On failure the old file is untouched, no temporary file is left
+// behind, the reason is logged as a warning and the result is false.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// The whole content of a regular file. A missing file gives nullopt quietly (the caller knows
+// whether that matters); other failures, non-regular files and files larger than `maxBytes`
+// are logged as warnings.
+std::optional<std::string> ReadFile(const std::string& path,
+                                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
+} // namespace platform

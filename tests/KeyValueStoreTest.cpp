@@ -37,7 +37,7 @@ std::string WithChecksum(const std::string& body) {
     return "siegeline-store 1\n" + body + line;
 }
 
-TEST(Crc32Test, MatchesTheStandardCheckValue) {
+TEST_F(KeyValueStoreTest, ChecksumIsStandardCrc32) {
     EXPECT_EQ(platform::Crc32("123456789"), 0xCBF43926u);
     EXPECT_EQ(platform::Crc32("6789", platform::Crc32("12345")), 0xCBF43926u);
 }
@@ -121,12 +121,17 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         {"empty file", ""},
         {"truncated", good.substr(0, good.size() - 5)},
         {"checksum line missing", good.substr(0, good.find("crc32"))},
-        {"wrong checksum", [&] { std::string s = good; std::size_t at = s.rfind(' ') + 1; s[at] = s[at] == '0' ? '1' : '0'; return s; }()},
+        {"wrong checksum", [&] {
+             std::string s = good;
+             std::size_t digit = s.rfind(' ') + 1;
+             s[digit] = s[digit] == '0' ? '1' : '0';
+             return s;
+         }()},
         {"value changed", [&] { std::string s = good; s[s.find("=3") + 1] = '9'; return s; }()},
         {"garbage bytes", std::string("\x89\0\xff\xfe garbage\n", 13)},
         {"other format", "<xml/>\n"},
         {"newer version", "siegeline-store 2\ncrc32 00000000\n"},
-        {"line ending changed", [&] { std::string s = good; s.insert(s.find('\n'), "\r"); return s; }()},
+        {"line ending changed", "siegeline-store 1\r\n" + good.substr(good.find('\n') + 1)},
         {"text after checksum", good + "x=1\n"},
         {"value above int range", WithChecksum("stars=2147483648\n")},
         {"value below int range", WithChecksum("stars=-2147483649\n")},
@@ -150,7 +155,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         EXPECT_TRUE(store.Entries().empty());
         EXPECT_TRUE(Log::CapturedContains("damaged"));
         EXPECT_FALSE(std::filesystem::exists(StorePath()));
-        EXPECT_EQ(folder_.Read("values.store.corrupt"), c.bytes) << "the newest damaged file replaces the older one";
+        // Every case lands on the same name: the newest damaged file replaces the older one.
+        EXPECT_EQ(folder_.Read("values.store.corrupt"), c.bytes);
     }
 }
 

@@ -29,7 +29,9 @@ protected:
         Log::StopCapture();
         Log::SetStderr(true);
     }
-    void Asset(const std::string& name, std::string_view bytes = "x") const { folder_.Write("assets/" + name, bytes); }
+    void Asset(const std::string& name, std::string_view bytes = "x") const {
+        folder_.Write("assets/" + name, bytes);
+    }
     std::string AssetPath(const std::string& name) const { return (folder_.Path() / "assets" / name).string(); }
 
     TestFolder folder_;

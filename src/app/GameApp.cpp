@@ -9,7 +9,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"

@@ -121,7 +121,7 @@ def chime(freq, n, vel, sr=SR, decay=0.3, partials=((1.0, 1.0), (2.0, 0.35), (3.
             continue
         part = dsp.mul(dsp.sine(f, n, 0.0, sr), dsp.decay(n, decay / (1.0 + 0.8 * k), sr, attack=0.0008))
         dsp.mix(out, part, 0, g * vel)
-    return out
+    return dsp.fade(out, 0.0005, min(0.1, 0.25 * n / sr), sr)
 
 
 # ---------------------------------------------------------------- drums

@@ -157,7 +157,7 @@ class Tune:
         out = dsp.circular(lambda s: dsp.dc_block(s, 18.0, sr), out, int(1.0 * sr))
         out = dsp.scale(out, dsp.undb(rms_db) / dsp.rms(out))
         out = dsp.limit(out, dsp.undb(ceiling_db), 0.6)
-        return dsp.rotate_to_zero(out, int(0.01 * sr))
+        return dsp.rotate_to_zero(out, int(0.025 * sr))
 
 
 # ---------------------------------------------------------------- shared patterns
@@ -241,8 +241,8 @@ def battle_march(sr, seed=11):
     for bar in (0, 8, 16):
         t.hit("cymbal", ins.crash, bar, 0.0, 0.7, variants=2)
     return t.mixdown(
-        levels={"ostinato": -4.0, "strings": -9.0, "horns": -8.0, "lead": -4.0, "snare": -5.0, "kick": -3.0,
-                "timp": -5.0, "cymbal": -12.0},
+        levels={"ostinato": -2.0, "strings": -9.0, "horns": -7.5, "lead": -4.0, "snare": 0.0, "kick": 1.0,
+                "timp": -2.5, "cymbal": -8.0},
         reverb_sends={"strings": 0.5, "horns": 0.4, "lead": 0.35, "snare": 0.25, "timp": 0.3, "cymbal": 0.3},
         room=0.84)
 
@@ -309,8 +309,8 @@ def battle_drive(sr, seed=23):
     for bus in ("bass", "pad", "arp"):
         t.duck(bus, kicks, depth=0.5 if bus != "bass" else 0.35)
     return t.mixdown(
-        levels={"bass": -3.0, "arp": -9.0, "pad": -11.0, "lead": -5.0, "counter": -10.0, "kick": -2.0, "snare": -5.0,
-                "hats": -13.0, "toms": -6.0, "cymbal": -13.0, "fx": -12.0},
+        levels={"bass": 1.5, "arp": -5.0, "pad": -10.0, "lead": -6.0, "counter": -8.5, "kick": 3.5, "snare": 1.5,
+                "hats": -3.5, "toms": -7.0, "cymbal": -7.5, "fx": -5.0},
         reverb_sends={"arp": 0.3, "pad": 0.4, "lead": 0.3, "counter": 0.3, "snare": 0.2, "toms": 0.2, "cymbal": 0.2, "fx": 0.3},
         echo=("lead", 60.0 / 126 * 0.75, 0.3, 0.25), room=0.8)
 
@@ -362,8 +362,8 @@ def battle_heroic(sr, seed=37):
     for bar in (0, 8, 16, 20):
         t.hit("cymbal", ins.crash, bar, 0.0, 0.85, variants=2)
     return t.mixdown(
-        levels={"strings_lo": -8.0, "brass_pad": -13.0, "strings": -14.0, "bass": -4.0, "lead": -3.0, "lead_hi": -11.0,
-                "toms": -5.0, "kick": -4.0, "snare": -6.0, "hats": -16.0, "timp": -5.0, "cymbal": -12.0},
+        levels={"strings_lo": -3.5, "brass_pad": -11.5, "strings": -10.0, "bass": -7.0, "lead": -3.0, "lead_hi": -5.0,
+                "toms": -2.5, "kick": 1.0, "snare": 0.0, "hats": 1.5, "timp": 0.5, "cymbal": -8.0},
         reverb_sends={"strings_lo": 0.2, "brass_pad": 0.4, "strings": 0.5, "lead": 0.35, "lead_hi": 0.5, "toms": 0.3,
                       "snare": 0.3, "timp": 0.4, "cymbal": 0.3},
         room=0.86)
@@ -399,7 +399,7 @@ def menu_theme(sr, seed=5):
             t.hit("shaker", ins.shaker, bar, k * 0.5, 0.6 if k % 2 else 0.35)
     t.hit("cymbal", ins.crash, 8, 0.0, 0.4, variants=1)
     return t.mixdown(
-        levels={"melody": -3.0, "glock": -12.0, "pad": -10.0, "bass": -5.0, "harp": -10.0, "kick": -6.0, "rim": -12.0,
-                "shaker": -15.0, "cymbal": -16.0},
+        levels={"melody": -3.0, "glock": -12.0, "pad": -10.5, "bass": -6.0, "harp": -9.5, "kick": 0.0, "rim": -6.0,
+                "shaker": -9.0, "cymbal": -5.0},
         reverb_sends={"melody": 0.35, "glock": 0.5, "pad": 0.5, "harp": 0.4, "rim": 0.3, "cymbal": 0.3},
         echo=("melody", 60.0 / 90 * 0.75, 0.25, 0.2), room=0.85, rms_db=-21.0)

@@ -199,15 +199,16 @@ def flak_shot(rng):
 def rocket_launch(rng):
     n = ns(1.3)
     out = dsp.scale(boom(n, 160.0, 60.0, 0.05, 0.05), 0.6)
-    dsp.mix(out, blast(n, rng, 4000.0, 1500.0, 0.05, 0.02), 0, 0.6)
-    flutter = [1.0 + 0.3 * v for v in dsp.smooth_noise(n, 25.0, rng)]
-    body_env = dsp.mul(dsp.line([(0.0, 0.0), (0.06, 1.0), (1.0, 0.35), (1.3, 0.0)], n), flutter)
-    cut = dsp.expline([(0.0, 500.0), (0.9, 2600.0)], n)
-    hiss = dsp.norm(dsp.svf(dsp.white(n, rng), cut, 1.2, "bp"))
-    dsp.mix(out, layer(hiss, body_env), 0, 1.0)
-    roar = dsp.norm(dsp.svf(dsp.white(n, rng), 900.0, 0.7, "lp"))
-    dsp.mix(out, layer(roar, dsp.mul(dsp.decay(n, 0.35, attack=0.04), flutter)), 0, 0.6)
-    dsp.mix(out, layer(crackle(n, rng, 120.0, 0.03, 1.0, 2000.0), dsp.decay(n, 0.5)), 0, 0.25)
+    dsp.mix(out, blast(n, rng, 4000.0, 1500.0, 0.05, 0.02), 0, 0.5)
+    # the motor roars up and then recedes: its noise darkens and falls away as it leaves
+    flutter = [1.0 + 0.25 * v for v in dsp.smooth_noise(n, 25.0, rng)]
+    env = dsp.mul(dsp.expline([(0.0, 0.02), (0.05, 1.0), (0.2, 0.9), (1.25, 0.01)], n), flutter)
+    cut = dsp.expline([(0.0, 1200.0), (0.12, 3500.0), (1.2, 500.0)], n)
+    hiss = dsp.norm(dsp.svf(dsp.white(n, rng), cut, 1.8, "bp"))
+    dsp.mix(out, layer(hiss, env), 0, 0.9)
+    roar = dsp.norm(dsp.svf(dsp.white(n, rng), dsp.expline([(0.0, 900.0), (1.2, 300.0)], n), 0.7, "lp"))
+    dsp.mix(out, layer(roar, env), 0, 0.7)
+    dsp.mix(out, layer(crackle(n, rng, 60.0, 0.03, 0.7, 2500.0), dsp.decay(n, 0.25)), 0, 0.1)
     return finish(dsp.softclip(out, 1.5), 1.3, 0.2)
 
 
@@ -297,7 +298,7 @@ def _grunt(rng, seconds, f0_points, vowels, breath_in=0.02, breath_out=0.0, grow
     if fric_at is not None:
         m = n - ns(fric_at)
         f = layer(dsp.norm(dsp.svf(dsp.white(m, rng), 3500.0, 0.7, "hp")), dsp.hump(m, 0.03))
-        place(out, f, fric_at, 0.12)
+        place(out, f, fric_at, 0.06)
     return finish(dsp.svf(out, 90.0, 0.7, "hp"), seconds, 0.04)
 
 
@@ -405,7 +406,7 @@ def tower_level_up(rng):
         last = k == 3
         hold = 0.3 if last else 0.06
         tone = ins.lead(dsp.midi_hz(midi), ns(hold), 0.8, rng, SR, width=0.5, release=0.25 if last else 0.08)
-        tone = dsp.add(tone, dsp.scale(ins.chime(dsp.midi_hz(midi), len(tone), 1.0, SR, 0.2), 0.4))
+        tone = dsp.add(tone, dsp.scale(ins.chime(dsp.midi_hz(midi), ns(0.7), 1.0, SR, 0.2), 0.4))
         place(out, tone, 0.02 + 0.07 * k, 0.6)
     sparkle = layer(crackle(n, rng, 120.0, 0.25, 0.8, 5000.0), dsp.decay(n, 0.25, delay=0.25))
     dsp.mix(out, sparkle, 0, 0.1)

@@ -214,6 +214,8 @@ void RoutineScheduler::Clear() {
         if (records_[i].alive && !records_[i].running) Release(i);
     gameHeap_.clear();
     realHeap_.clear();
+    gameNow_ = realNow_ = 0;
+    frame_ = 0;
 }
 
 } // namespace platform

@@ -90,9 +90,7 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
         layer_.push_back(0);
         areaMask_.push_back(0);
         owner_.push_back(0);
-        checkX_.push_back(0);
-        checkY_.push_back(0);
-        clearance_.push_back(-1);
+        zone_.emplace_back();
         targetCellX_.push_back(0);
         targetCellY_.push_back(0);
         targetSlot_.push_back(0);
@@ -126,7 +124,7 @@ void TriggerSolver::SetShape(ProxyId id, const Shape& shape) {
     if (!p.SameOutline(shape)) {
         p = PreparedShape::From(shape);
         if (!(f & kEnabled)) return;
-        clearance_[id] = -1;
+        zone_[id].radius = -1;
         MarkDirty(id);
         if (f & kTrigger) {
             flags_[id] |= kAreaReshaped;
@@ -140,8 +138,7 @@ void TriggerSolver::SetShape(ProxyId id, const Shape& shape) {
     if (!(f & kEnabled)) return;
     if (f & kTrigger) QueueArea(id);
     if (f & kDirty) return;
-    const float dx = p.cx - checkX_[id], dy = p.cy - checkY_[id], c = clearance_[id];
-    if (c < 0 || dx * dx + dy * dy > c * c) MarkDirty(id);
+    if (!zone_[id].Holds(p.cx, p.cy)) MarkDirty(id);
 }
 
 void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
@@ -150,7 +147,7 @@ void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
     if (enabled == bool(f & kEnabled)) return;
     if (enabled) {
         f |= kEnabled;
-        clearance_[id] = -1;
+        zone_[id].radius = -1;
         MarkDirty(id);
         if (f & kTrigger) {
             f |= kAreaFresh;
@@ -299,9 +296,9 @@ void TriggerSolver::UpdateArea(ProxyId a) {
     const Box ob = (f & kAreaFresh) ? nb : areaBox_[a];
     const uint32_t layerMask = areaMask_[a], owner = owner_[a];
     auto reaches = [&](ProxyId t, const Box& b) {
-        const float gx = shape_[t].ex + clearance_[t], gy = shape_[t].ey + clearance_[t];
-        return checkX_[t] - gx <= b.x1 && checkX_[t] + gx >= b.x0 && checkY_[t] - gy <= b.y1 &&
-               checkY_[t] + gy >= b.y0;
+        const SafeZone& z = zone_[t];
+        const float gx = shape_[t].ex + z.length + z.radius, gy = shape_[t].ey + z.length + z.radius;
+        return z.x - gx <= b.x1 && z.x + gx >= b.x0 && z.y - gy <= b.y1 && z.y + gy >= b.y0;
     };
     float shrink = -1; // < 0: look again outright
     if (!(f & (kAreaFresh | kAreaReshaped))) {
@@ -316,14 +313,9 @@ void TriggerSolver::UpdateArea(ProxyId a) {
         visit_[t] = v;
         if (t == a || (flags_[t] & kDirty) || (layer_[t] & layerMask) == 0 || owner_[t] == owner) return;
         if (!reaches(t, ob) && !reaches(t, nb)) return;
-        if (shrink < 0) {
-            clearance_[t] = -1;
-            MarkDirty(t);
-            return;
-        }
-        const float c = clearance_[t] -= shrink;
-        const float dx = shape_[t].cx - checkX_[t], dy = shape_[t].cy - checkY_[t];
-        if (c < 0 || dx * dx + dy * dy > c * c) MarkDirty(t);
+        SafeZone& z = zone_[t];
+        z.radius = shrink < 0 ? -1 : z.radius - shrink;
+        if (!z.Holds(shape_[t].cx, shape_[t].cy)) MarkDirty(t);
     };
     ForTargetsNear(ob, touch);
     if (!(nb.x0 == ob.x0 && nb.y0 == ob.y0 && nb.x1 == ob.x1 && nb.y1 == ob.y1)) ForTargetsNear(nb, touch);
@@ -338,6 +330,8 @@ void TriggerSolver::Examine(ProxyId t) {
     const uint32_t v = NextVisit();
     float clearance = lookAhead_, widest = 0;
     found_.clear();
+    near_.clear();
+    nearClearance_.clear();
     auto consider = [&](ProxyId a) {
         if (visit_[a] == v) return;
         visit_[a] = v;
@@ -349,6 +343,8 @@ void TriggerSolver::Examine(ProxyId t) {
         clearance = std::min(clearance, p.clearance);
         widest = std::max(widest, as.ex + as.ey);
         if (p.overlap) found_.push_back(a);
+        near_.push_back(a);
+        nearClearance_.push_back(p.clearance);
     };
     const CellRange r = CellsOf(q);
     if (r.Count() <= kMaxCells) {
@@ -381,10 +377,58 @@ void TriggerSolver::Examine(ProxyId t) {
 
     const float slack =
         kSlackAbs + kSlackRel * (std::fabs(s.cx) + std::fabs(s.cy) + s.ex + s.ey + widest + lookAhead_);
-    clearance_[t] = std::max(clearance - slack, 0.0f);
-    checkX_[t] = s.cx;
-    checkY_[t] = s.cy;
+    SafeZone& z = zone_[t];
+    const bool hadZone = flags_[t] & kExamined;
+    const float hx = s.cx - z.x, hy = s.cy - z.y;
+    z.x = s.cx;
+    z.y = s.cy;
+    z.radius = std::max(clearance - slack, 0.0f);
+    z.ux = z.uy = z.length = 0;
+    const float drift = std::sqrt(hx * hx + hy * hy);
+    if (hadZone && z.radius > 0 && drift > slack) {
+        z.ux = hx / drift;
+        z.uy = hy / drift;
+        z.length = ReachAlong(s, z, slack);
+        if (z.length <= 0) z.ux = z.uy = z.length = 0;
+    }
     RegisterTarget(t);
+}
+
+// How far along its heading a proxy just examined may go, its zone's radius around it, before
+// some near area could see it differently. Circle pairs get the exact ray distance; anything with
+// a box falls back to the pair's clearance. The zone stays within the look-ahead, since areas
+// beyond it were never looked at.
+float TriggerSolver::ReachAlong(const PreparedShape& s, const SafeZone& z, float slack) const {
+    float reach = lookAhead_ - z.radius;
+    for (size_t i = 0; i < near_.size() && reach > 0; ++i) {
+        const PreparedShape& a = shape_[near_[i]];
+        if (a.kind != Shape::Kind::Circle || s.kind != Shape::Kind::Circle) {
+            reach = std::min(reach, nearClearance_[i] - z.radius - slack);
+            continue;
+        }
+        const float rs = a.radius + s.radius;
+        const float ox = s.cx - a.cx, oy = s.cy - a.cy;
+        const float b = ox * z.ux + oy * z.uy, c2 = ox * ox + oy * oy;
+        if (c2 <= rs * rs) {
+            // Inside: the walk must stay within the outline shrunk by the radius.
+            const float inner = rs - z.radius - slack;
+            if (inner <= 0) return 0;
+            const float k = inner * inner - c2;
+            if (k <= 0) return 0;
+            const float root = std::sqrt(b * b + k);
+            reach = std::min(reach, b >= 0 ? k / (b + root) : root - b);
+        } else {
+            // Outside: the walk must not reach the outline grown by the radius.
+            if (b >= 0) continue; // heading away
+            const float outer = rs + z.radius + slack;
+            const float k = c2 - outer * outer;
+            if (k <= 0) return 0;
+            const float disc = b * b - k;
+            if (disc < 0) continue; // passes by
+            reach = std::min(reach, k / (-b + std::sqrt(disc)));
+        }
+    }
+    return reach - slack;
 }
 
 void TriggerSolver::Step(std::vector<ContactEvent>& out) {

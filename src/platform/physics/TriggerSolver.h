@@ -11,6 +11,7 @@
 // area or a re-enabled one makes its neighbours look again.
 //
 // Memory is flat arrays indexed by ProxyId; after warm-up a Step allocates nothing.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,22 @@ private:
     struct Box {
         float x0, y0, x1, y1;
     };
+    // Where a proxy may roam without any of its contacts changing: every point within `radius`
+    // of the segment from its examined position along its heading. The heading is its last
+    // drift, so a unit walking a road stays inside until it nears the next area outline; without
+    // a heading (length 0) the zone is a disc.
+    struct SafeZone {
+        float x = 0, y = 0;
+        float ux = 0, uy = 0;
+        float length = 0;
+        float radius = -1; // < 0: look again
+        bool Holds(float px, float py) const {
+            const float dx = px - x, dy = py - y;
+            const float t = std::min(std::max(dx * ux + dy * uy, 0.0f), length);
+            const float ox = dx - ux * t, oy = dy - uy * t;
+            return radius >= 0 && ox * ox + oy * oy <= radius * radius;
+        }
+    };
     struct CellRange {
         int32_t x0, y0, x1, y1;
         int64_t Count() const { return (int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1); }
@@ -70,6 +87,7 @@ private:
     uint32_t NextMark();
 
     void Examine(ProxyId id);
+    float ReachAlong(const PreparedShape& s, const SafeZone& z, float slack) const;
     void UpdateArea(ProxyId id);
     void RegisterTarget(ProxyId id);
     void UnregisterTarget(ProxyId id);
@@ -87,8 +105,8 @@ private:
     std::vector<PreparedShape> shape_;
     std::vector<uint16_t> flags_;
     std::vector<uint32_t> layer_, areaMask_, owner_;
-    // As a seen proxy: where it was last examined and how far it may drift from there.
-    std::vector<float> checkX_, checkY_, clearance_;
+    // As a seen proxy.
+    std::vector<SafeZone> zone_;
     std::vector<int32_t> targetCellX_, targetCellY_;
     std::vector<uint32_t> targetSlot_;             // index in wideTargets_
     std::vector<std::vector<ProxyId>> containing_; // areas this proxy is inside
@@ -105,7 +123,8 @@ private:
     CellHashGrid targetGrid_; // enabled examined proxies, in the cell of their examined centre
     std::vector<ProxyId> wideAreas_, wideTargets_; // too big for the grids, looked at always
 
-    std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_;
+    std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_, near_;
+    std::vector<float> nearClearance_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;
 };

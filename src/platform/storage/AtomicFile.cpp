@@ -47,8 +47,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         Log::Warning("could not save: empty file path");
         return false;
     }
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
 
     std::string tempPath;
     int fd = -1;

@@ -103,8 +103,7 @@ bool ParseViewBox(std::string_view text, double& width, double& height) {
     const char* cursor = text.data();
     const char* end = text.data() + text.size();
     while (count < 4) {
-        while (cursor < end && (*cursor == ' ' || *cursor == ',' || *cursor == '\t' || *cursor == '\n' || *cursor == '\r'))
-            ++cursor;
+        while (cursor < end && std::string_view(" ,\t\r\n").find(*cursor) != std::string_view::npos) ++cursor;
         auto [ptr, ec] = std::from_chars(cursor, end, numbers[count]);
         if (ec != std::errc() || ptr == cursor || !std::isfinite(numbers[count])) return false;
         cursor = ptr;
@@ -208,7 +207,8 @@ std::optional<PictureInfo> ReadPictureInfo(const std::string& resourcePath) {
 
     constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
     std::string problem;
-    bool ok = head.starts_with(kPngSignature) ? ReadPngSize(head, info, problem) : ReadSvgSize(*file, info, problem);
+    bool ok = head.starts_with(kPngSignature) ? ReadPngSize(head, info, problem)
+                                              : ReadSvgSize(*file, info, problem);
     if (!ok) {
         Log::Warning("resources: picture " + *file + " is damaged: " + problem);
         return std::nullopt;
@@ -233,8 +233,8 @@ bool Resources::IsSafeResourcePath(std::string_view resourcePath) {
     std::size_t start = 0;
     while (start <= resourcePath.size()) {
         std::size_t slash = resourcePath.find('/', start);
-        std::string_view part = resourcePath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (part == "..") return false;
+        std::size_t length = slash == std::string_view::npos ? std::string_view::npos : slash - start;
+        if (resourcePath.substr(start, length) == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

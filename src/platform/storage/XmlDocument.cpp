@@ -18,7 +18,8 @@ struct StringWriter : pugi::xml_writer {
 
 // Authors fix files by line, not by byte offset.
 std::string Position(std::string_view text, std::ptrdiff_t offset) {
-    auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    const auto size = static_cast<std::ptrdiff_t>(text.size());
+    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, size));
     std::string_view before = text.substr(0, end);
     std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     std::size_t lineStart = before.rfind('\n');

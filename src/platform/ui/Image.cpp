@@ -19,7 +19,8 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::SetFillOrigin(int origin) {
-    int highest = fillMethod_ == FillMethod::Radial360 ? 3 : 1;
+    // Checked against the widest method (radial) so the order of the setters does not matter.
+    constexpr int highest = 3;
     if (origin < 0 || origin > highest) {
         Log::Warning("image '" + GameObject().Name() + "': fill origin " + std::to_string(origin) +
                      " is out of range, clamped");

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/FontChain.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,11 @@ void FontChain::LoadBuiltIn(FontFiles& files, FontCache& cache) {
         Log::Error("text: no font file found at all; text will not show");
 }
 
+void FontChain::Prepend(FontFace face, FontCache& cache) {
+    if (face.path.empty() || !cache.Usable(face.path)) return; // FontCache said why
+    faces_.insert(faces_.begin(), std::move(face));
+}
+
 int FontChain::FaceFor(char32_t c, int current, FontCache& cache) const {
     if (faces_.empty()) return -1;
     Script s = ScriptOf(c);
@@ -153,6 +159,13 @@ int FontChain::FaceFor(char32_t c, int current, FontCache& cache) const {
     // A face that skips the script still beats a box.
     for (size_t i = 0; i < faces_.size(); ++i)
         if (cache.Provides(faces_[i].path, c)) return static_cast<int>(i);
+    if (c > 0x20 && reportedMissing_.size() < 32 &&
+        std::find(reportedMissing_.begin(), reportedMissing_.end(), c) == reportedMissing_.end()) {
+        reportedMissing_.push_back(c);
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+        Log::Warning(std::string("text: no font file has ") + code + "; it shows as a box");
+    }
     return 0;
 }
 

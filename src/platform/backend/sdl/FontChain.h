@@ -41,6 +41,9 @@ public:
     bool LoadFromText(const std::string& xml, const std::string& where, FontFiles& files, FontCache& cache);
     void LoadBuiltIn(FontFiles& files, FontCache& cache);
 
+    // Puts a font file with a known path in front of the chain (skipped, logged, if it is no font).
+    void Prepend(FontFace face, FontCache& cache);
+
     const std::vector<FontFace>& Faces() const { return faces_; }
     bool Empty() const { return faces_.empty(); }
 
@@ -52,6 +55,7 @@ public:
 private:
     bool AddFaces(const std::vector<FontFace>& wanted, const std::string& where, FontFiles& files, FontCache& cache);
     std::vector<FontFace> faces_;
+    mutable std::vector<char32_t> reportedMissing_; // logged once each, and only the first few
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/FontChain.h"
@@ -36,6 +37,10 @@ public:
     // The text laid out and rendered at this output scale, as an ARGB8888 surface the caller frees;
     // nullptr for empty text. What Draw caches.
     SDL_Surface* RenderSurface(const DrawText& text, float scale);
+
+    // Characters of the text that no file of the font's chain has a glyph for (they would show as
+    // boxes); controls and spaces are not counted.
+    std::vector<char32_t> MissingGlyphs(const std::string& text, PictureId font);
 
     struct Stats {
         size_t textures = 0;

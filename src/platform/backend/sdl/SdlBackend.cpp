@@ -1,0 +1,533 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlBackendFactory.h"
+#include "platform/backend/sdl/SdlPictureCache.h"
+#include "platform/backend/sdl/SdlTextRenderer.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+bool IsBackgroundEvent(Uint32 type) {
+    return type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_DIDENTERBACKGROUND || type == SDL_APP_TERMINATING;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() { Close(); }
+
+bool SdlBackend::Open(const BackendConfig& config) {
+    if (sdlUp_) Close();
+
+    // Mouse and touch each arrive once, as themselves: no synthetic copies of the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Only SDL's own drawing calls touch the renderer, so batching them is safe.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error(std::string("sdl: cannot start video: ") + SDL_GetError());
+        SDL_Quit();
+        return false;
+    }
+    sdlUp_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Warning(std::string("sdl: PNG support missing: ") + IMG_GetError());
+    if (TTF_Init() != 0) Log::Warning(std::string("sdl: text will not show: ") + TTF_GetError());
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = std::max(config.windowWidth, kMinWindowWidth), h = std::max(config.windowHeight, kMinWindowHeight);
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        Log::Error(std::string("sdl: cannot open a window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        Log::Warning(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error(std::string("sdl: cannot draw in this window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    rendererName_ = info.name ? info.name : "?";
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    Log::Info("sdl: renderer \"" + rendererName_ + "\" (" + (software_ ? "software" : "accelerated") +
+              (vsync_ ? ", vsync" : "") + "), window " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+              std::to_string(ow) + "x" + std::to_string(oh) + " pixels" + (config.fullscreen ? ", fullscreen" : ""));
+
+    pictures_ = std::make_unique<SdlPictureCache>(renderer_);
+    text_ = std::make_unique<SdlTextRenderer>(renderer_);
+    audio_ = std::make_unique<SdlAudio>();
+    audio_->Open(config.sound);
+
+    SDL_SetEventFilter(&SdlBackend::EventFilter, this);
+    lastCounter_ = 0;
+    pointerHeld_ = false;
+    fingerActive_ = false;
+    haveFrame_ = false;
+    return true;
+}
+
+void SdlBackend::Close() {
+    if (!sdlUp_) return;
+    SDL_SetEventFilter(nullptr, nullptr);
+    audio_.reset();
+    // Textures and fonts go before the renderer and the font library they belong to.
+    text_.reset();
+    pictures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    sdlUp_ = false;
+}
+
+int SdlBackend::EventFilter(void* self, SDL_Event* event) {
+    auto* backend = static_cast<SdlBackend*>(self);
+    if (event->type == SDL_FINGERDOWN || event->type == SDL_FINGERUP || event->type == SDL_FINGERMOTION) {
+        // Touch comes normalised to the window, but a few drivers send pixels. It has to be fixed
+        // here, before SDL's renderer sees the event: it clamps positions to 0..1.
+        float& x = event->tfinger.x;
+        float& y = event->tfinger.y;
+        if (std::fabs(x) > 1.5f || std::fabs(y) > 1.5f) {
+            int w = 0, h = 0;
+            if (backend->window_) SDL_GetWindowSize(backend->window_, &w, &h);
+            if (w > 0 && h > 0) {
+                x /= static_cast<float>(w);
+                y /= static_cast<float>(h);
+            }
+        }
+    }
+    // On a phone this runs on the OS's thread, and the process may get no time after it returns.
+    if (IsBackgroundEvent(event->type)) {
+        std::lock_guard<std::mutex> lock(backend->saveMutex_);
+        if (backend->saveCallback_) backend->saveCallback_(backend->saveUser_);
+    }
+    return 1;
+}
+
+void SdlBackend::SetSaveNowCallback(SaveNowCallback callback, void* user) {
+    std::lock_guard<std::mutex> lock(saveMutex_);
+    saveCallback_ = callback;
+    saveUser_ = user;
+}
+
+double SdlBackend::FrameSeconds() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastCounter_ == 0) {
+        lastCounter_ = now;
+        return 1.0 / 60.0; // no previous frame: call it a nominal one
+    }
+    // With vsync at the target rate the display paces us; sleeping as well would miss refreshes.
+    bool vsyncPaces = vsync_ && refreshRate_ > 0 && targetFps_ >= refreshRate_ - 1;
+    if (targetFps_ > 0 && !vsyncPaces) {
+        const double target = 1.0 / targetFps_;
+        double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+        if (elapsed < target) {
+            double remain = target - elapsed;
+            if (remain > 0.002) SDL_Delay(static_cast<Uint32>((remain - 0.001) * 1000.0));
+            // The last millisecond by yielding: SDL_Delay may oversleep by that much.
+            while (static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency < target)
+                std::this_thread::yield();
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    double dt = static_cast<double>(now - lastCounter_) / frequency;
+    lastCounter_ = now;
+    return dt;
+}
+
+void SdlBackend::SetTargetFrameRate(int fps) { targetFps_ = std::max(0, fps); }
+
+void SdlBackend::MapPointer(float windowX, float windowY, RawInput& input) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    Letterbox box = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h));
+    // Outside the canvas (on a bar) stays outside: nothing there is hit.
+    input.pointerX = box.ToCanvasX(windowX);
+    input.pointerY = box.ToCanvasY(windowY);
+}
+
+void SdlBackend::PollInput(RawInput& input) {
+    input = RawInput{};
+    input.pointerX = pointerX_;
+    input.pointerY = pointerY_;
+    if (!sdlUp_) return;
+
+    auto fingerToWindow = [this](float fx, float fy, float& wx, float& wy) {
+        int w = 0, h = 0;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        wx = fx * static_cast<float>(w);
+        wy = fy * static_cast<float>(h);
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            input.quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: input.quitRequested = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED: input.focusLost = true; break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED: input.focusGained = true; break;
+            default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            input.focusLost = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.focusGained = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The textures are gone with the device; they are made again as they are drawn.
+            if (pictures_) pictures_->Clear();
+            if (text_) text_->Clear();
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                  e.key.keysym.scancode == SDL_SCANCODE_AC_BACK || e.key.keysym.sym == SDLK_AC_BACK))
+                input.backKeyDown = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive_) break;
+            MapPointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), input);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+            MapPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), input);
+            input.pointerDown = true;
+            pointerHeld_ = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive_) break;
+            MapPointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), input);
+            if (pointerHeld_) input.pointerUp = true;
+            pointerHeld_ = false;
+            break;
+        case SDL_FINGERDOWN: {
+            if (fingerActive_) break; // only the first finger points
+            fingerActive_ = true;
+            fingerId_ = e.tfinger.fingerId;
+            float wx, wy;
+            fingerToWindow(e.tfinger.x, e.tfinger.y, wx, wy);
+            MapPointer(wx, wy, input);
+            input.pointerDown = true;
+            pointerHeld_ = true;
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!fingerActive_ || e.tfinger.fingerId != fingerId_) break;
+            float wx, wy;
+            fingerToWindow(e.tfinger.x, e.tfinger.y, wx, wy);
+            MapPointer(wx, wy, input);
+            if (e.type == SDL_FINGERUP) {
+                input.pointerUp = true;
+                pointerHeld_ = false;
+                fingerActive_ = false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        pointerX_ = input.pointerX;
+        pointerY_ = input.pointerY;
+    }
+    input.pointerHeld = pointerHeld_;
+}
+
+void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
+    DrawSprite s = in;
+    // A negative size mirrors, as a negative scale would.
+    if (s.width < 0) { s.width = -s.width; s.flipX = !s.flipX; }
+    if (s.height < 0) { s.height = -s.height; s.flipY = !s.flipY; }
+    if (!(s.width > 0 && s.height > 0) || !(s.color.a > 0)) return;
+    if (s.fill != FillMethod::None && !(s.fillAmount > 0)) return;
+
+    // Off the canvas whichever way it is turned: skip it before any work.
+    float reach = (std::fabs(s.width) + std::fabs(s.height)) * (1.0f + std::fabs(s.pivotX - 0.5f) + std::fabs(s.pivotY - 0.5f));
+    if (s.x + reach < 0 || s.x - reach > kReferenceWidth || s.y + reach < 0 || s.y - reach > kReferenceHeight) return;
+
+    const SDL_Color color = ToSdl(s.color);
+    const bool radial = s.fill == FillMethod::Radial360 && s.fillAmount < 1;
+
+    auto drawTriangles = [&](SDL_Texture* texture) {
+        BuildSpriteTriangles(s, triangles_);
+        if (triangles_.empty()) return;
+        vertices_.resize(triangles_.size());
+        for (size_t i = 0; i < triangles_.size(); ++i) {
+            const SpriteVertex& v = triangles_[i];
+            vertices_[i] = SDL_Vertex{{box.ToOuterX(v.x), box.ToOuterY(v.y)}, color, {v.u, v.v}};
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    };
+
+    if (s.picture == kNoPicture) {
+        if (s.rotationDeg == 0 && !radial) {
+            SpriteCrop c = CropForFill(s);
+            if (!c.visible) return;
+            float left = s.x - s.pivotX * s.width, top = s.y - s.pivotY * s.height;
+            SDL_FRect r{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
+                        (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(renderer_, &r);
+        } else {
+            drawTriangles(nullptr);
+        }
+        return;
+    }
+
+    SdlPictureCache::Texture tex = pictures_->Get(s.picture, s.width * box.scale, s.height * box.scale);
+    if (!tex.texture) return;
+    SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex.texture, color.a);
+    if (radial) {
+        drawTriangles(tex.texture);
+        return;
+    }
+    SpriteCrop c = CropForFill(s);
+    if (!c.visible) return;
+    SDL_Rect src{static_cast<int>(std::lround(c.u0 * tex.width)), static_cast<int>(std::lround(c.v0 * tex.height)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(c.u1 * tex.width)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(c.v1 * tex.height)) - src.y);
+    float left = s.x - s.pivotX * s.width, top = s.y - s.pivotY * s.height;
+    SDL_FRect dst{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
+                  (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
+    int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (s.rotationDeg == 0 && flip == 0) {
+        SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+    } else {
+        // About the pivot, which sits where it did in the uncropped box. SDL turns clockwise.
+        SDL_FPoint centre{(s.pivotX - c.x0) * s.width * box.scale, (s.pivotY - c.y0) * s.height * box.scale};
+        SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -s.rotationDeg, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight) {
+    Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    SDL_Rect canvas{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                    static_cast<int>(std::lround(kReferenceWidth * box.scale)),
+                    static_cast<int>(std::lround(kReferenceHeight * box.scale))};
+    SDL_Color clear = ToSdl(list.clearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255); // the screen itself is opaque
+    SDL_RenderFillRect(renderer_, &canvas);
+    // Nothing spills onto the bars.
+    SDL_RenderSetClipRect(renderer_, &canvas);
+
+    pictures_->BeginFrame();
+    text_->BeginFrame();
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.kind == DrawCommand::Kind::Sprite) {
+            if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
+        } else if (cmd.index < list.texts.size()) {
+            text_->Draw(list.texts[cmd.index], box);
+        }
+    }
+    pictures_->EndFrame();
+    text_->EndFrame();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlBackend::DrawFrame(const DrawList& list) {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    DrawListTo(list, w, h);
+}
+
+void SdlBackend::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::KeepCopy(const DrawList& list) {
+    lastFrame_.clearColor = list.clearColor;
+    lastFrame_.sprites = list.sprites;
+    lastFrame_.commands = list.commands;
+    lastFrame_.texts = list.texts;
+    lastStrings_.resize(list.texts.size());
+    for (size_t i = 0; i < list.texts.size(); ++i) {
+        if (!list.texts[i].text) continue;
+        lastStrings_[i] = *list.texts[i].text; // reuses the string's storage frame after frame
+        lastFrame_.texts[i].text = &lastStrings_[i];
+    }
+    haveFrame_ = true;
+}
+
+void SdlBackend::Render(const DrawList& list) {
+    if (!renderer_) return;
+    KeepCopy(list);
+    DrawFrame(list);
+    Present();
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+    if (!renderer_) {
+        Log::Warning("sdl: no screenshot: the window is not open");
+        return false;
+    }
+    if (!haveFrame_) Log::Info("sdl: screenshot before the first frame: it shows only the clear colour");
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log::Warning(std::string("sdl: no screenshot: ") + SDL_GetError());
+        return false;
+    }
+    // What was presented cannot be read back reliably, so the kept copy of the frame is drawn again
+    // into a texture of the same size and read from there.
+    bool read = false;
+    SDL_Texture* target = SDL_RenderTargetSupported(renderer_)
+                              ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                              : nullptr;
+    if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
+        DrawListTo(lastFrame_, w, h);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+    } else {
+        // Into the back buffer, never presented: the next frame clears it.
+        DrawListTo(lastFrame_, w, h);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    }
+    if (target) SDL_DestroyTexture(target);
+    if (!read) {
+        Log::Warning(std::string("sdl: no screenshot: cannot read the frame: ") + SDL_GetError());
+        SDL_FreeSurface(shot);
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(shot);
+    if (!rgb) {
+        Log::Warning(std::string("sdl: no screenshot: ") + SDL_GetError());
+        return false;
+    }
+    // Written beside the target and renamed, so a crash never leaves half a picture under its name.
+    std::string temp = pngPath + ".tmp";
+    bool saved = IMG_SavePNG(rgb, temp.c_str()) == 0;
+    SDL_FreeSurface(rgb);
+    std::error_code ec;
+    if (saved) std::filesystem::rename(temp, pngPath, ec);
+    if (!saved || ec) {
+        Log::Warning("sdl: cannot save the screenshot to " + pngPath + ": " + (saved ? ec.message() : IMG_GetError()));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    Log::Info("sdl: screenshot saved to " + pngPath);
+    return true;
+}
+
+void SdlBackend::PlayVoice(VoiceId voice, const std::string& file, float volume, bool loop, bool muted) {
+    if (audio_) audio_->PlayVoice(voice, file, volume, loop, muted);
+}
+void SdlBackend::StopVoice(VoiceId voice) {
+    if (audio_) audio_->StopVoice(voice);
+}
+void SdlBackend::SetVoiceMuted(VoiceId voice, bool muted) {
+    if (audio_) audio_->SetVoiceMuted(voice, muted);
+}
+void SdlBackend::SetVoiceVolume(VoiceId voice, float volume) {
+    if (audio_) audio_->SetVoiceVolume(voice, volume);
+}
+void SdlBackend::PlayOneShot(VoiceId voice, const std::string& file, float volume, bool muted) {
+    if (audio_) audio_->PlayOneShot(voice, file, volume, muted);
+}
+
+std::string SdlBackend::PersistentFolderPath() {
+    // These two names are where every player's progress lives: never change them.
+    char* path = SDL_GetPrefPath("Siegeline", "Siegeline");
+    if (!path) {
+        Log::Warning(std::string("sdl: no data folder: ") + SDL_GetError());
+        return {};
+    }
+    std::string out = path;
+    SDL_free(path);
+    while (out.size() > 1 && (out.back() == '/' || out.back() == '\\')) out.pop_back();
+    return out;
+}
+
+std::vector<std::string> SdlBackend::PreferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return out;
+    for (SDL_Locale* l = locales; l->language; ++l) {
+        std::string tag = l->language;
+        if (l->country && *l->country) tag += std::string("_") + l->country;
+        if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+    }
+    SDL_free(locales);
+    return out;
+}
+
+void SdlBackend::OpenUrl(const std::string& url) {
+    // Only web and mail links: a link in game data must not start programs.
+    bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    if (!allowed) {
+        Log::Warning("sdl: refused to open a link that is not a web or mail address");
+        return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("sdl: cannot open the link: ") + SDL_GetError());
+}
+
+void SdlBackend::SetKeepScreenOn(bool on) {
+    if (on) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+} // namespace platform

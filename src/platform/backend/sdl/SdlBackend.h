@@ -1,0 +1,109 @@
+#pragma once
+// The desktop (and phone) backend on SDL2: a resizable window with the reference canvas
+// letterboxed into it, pictures and text through SdlPictureCache and SdlTextRenderer, sound through
+// SdlAudio, mouse and touch as one pointer.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/SpriteGeometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct SDL_Vertex;
+
+namespace platform {
+
+class SdlAudio;
+class SdlPictureCache;
+class SdlTextRenderer;
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    bool Open(const BackendConfig& config) override;
+    void Close() override;
+    const char* Name() const override { return "sdl"; }
+
+    double FrameSeconds() override;
+    void PollInput(RawInput& input) override;
+
+    void Render(const DrawList& list) override;
+    bool SaveScreenshot(const std::string& pngPath) override;
+
+    void PlayVoice(VoiceId voice, const std::string& file, float volume, bool loop, bool muted) override;
+    void StopVoice(VoiceId voice) override;
+    void SetVoiceMuted(VoiceId voice, bool muted) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
+    void PlayOneShot(VoiceId voice, const std::string& file, float volume, bool muted) override;
+
+    std::string PersistentFolderPath() override;
+    std::vector<std::string> PreferredLanguages() override;
+    void OpenUrl(const std::string& url) override;
+    void SetKeepScreenOn(bool on) override;
+    void SetTargetFrameRate(int fps) override;
+    void SetSaveNowCallback(SaveNowCallback callback, void* user) override;
+
+    // Beyond the Backend interface, for tests, the smoke program and benchmarks.
+    bool IsSoftwareRenderer() const { return software_; }
+    std::string RendererName() const { return rendererName_; }
+    SDL_Window* Window() const { return window_; }
+    SdlTextRenderer* Text() { return text_.get(); }
+    SdlPictureCache* Pictures() { return pictures_.get(); }
+    SdlAudio* Audio() { return audio_.get(); }
+    // Draws the list without presenting it (what Render does before showing the frame).
+    void DrawFrame(const DrawList& list);
+    // Shows what DrawFrame drew.
+    void Present();
+
+private:
+    static int EventFilter(void* self, SDL_Event* event);
+    void DrawListTo(const DrawList& list, int outputWidth, int outputHeight);
+    void DrawOneSprite(const DrawSprite& s, const Letterbox& box);
+    void KeepCopy(const DrawList& list);
+    void MapPointer(float windowX, float windowY, RawInput& input) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool sdlUp_ = false;
+    bool software_ = false;
+    std::string rendererName_;
+    std::unique_ptr<SdlPictureCache> pictures_;
+    std::unique_ptr<SdlTextRenderer> text_;
+    std::unique_ptr<SdlAudio> audio_;
+
+    // The last frame, strings included, so a screenshot can draw it again after it was shown.
+    DrawList lastFrame_;
+    std::vector<std::string> lastStrings_;
+    bool haveFrame_ = false;
+
+    // Pointer state across frames.
+    bool pointerHeld_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
+    int64_t fingerId_ = -1; // the finger that is the pointer; -1: none
+    bool fingerActive_ = false;
+
+    // Frame pacing.
+    int targetFps_ = 0;
+    uint64_t lastCounter_ = 0;
+    bool vsync_ = false;
+    int refreshRate_ = 0;
+
+    // Scratch, kept to save allocations.
+    std::vector<SpriteVertex> triangles_;
+    std::vector<SDL_Vertex> vertices_;
+
+    std::mutex saveMutex_;
+    SaveNowCallback saveCallback_ = nullptr;
+    void* saveUser_ = nullptr;
+};
+
+} // namespace platform

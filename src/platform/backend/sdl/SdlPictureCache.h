@@ -1,0 +1,74 @@
+#pragma once
+// Pictures as textures. An SVG is rasterised at the size it is drawn, rounded up to a size step so
+// a picture that grows a little does not rasterise again every frame; a PNG is loaded once. Total
+// texture memory is capped, least recently drawn first out.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/PictureId.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlPictureCache {
+public:
+    explicit SdlPictureCache(SDL_Renderer* renderer);
+    ~SdlPictureCache();
+    SdlPictureCache(const SdlPictureCache&) = delete;
+    SdlPictureCache& operator=(const SdlPictureCache&) = delete;
+
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // A texture for drawing the picture over about this many output pixels; no texture when the
+    // picture is missing or damaged (logged once per picture).
+    Texture Get(PictureId picture, float outputWidth, float outputHeight);
+
+    void BeginFrame() { ++frame_; }
+    void EndFrame();
+    void Clear();
+    void SetByteCap(size_t bytes) { byteCap_ = bytes; }
+
+    // The raster width an SVG gets when it must be at least `wanted` pixels wide.
+    static int SizeStep(float wanted);
+
+    struct Stats {
+        size_t textures = 0;
+        size_t bytes = 0;
+        uint64_t rasterised = 0; // pictures decoded or rasterised so far
+    };
+    Stats GetStats() const { return {entries_.size(), bytes_, rasterised_}; }
+
+private:
+    struct Entry {
+        Texture tex;
+        uint64_t lastUse = 0;
+    };
+    struct Source {
+        std::vector<unsigned char> svg; // the file, kept so more sizes rasterise without disk reads
+        int nativeWidth = 0, nativeHeight = 0;
+        bool failed = false;
+        bool loaded = false;
+    };
+
+    Source& SourceOf(PictureId picture, const PictureEntry& entry);
+    Texture Make(PictureId picture, const PictureEntry& entry, Source& src, int rasterWidth);
+    void Fail(PictureId picture, const PictureEntry& entry, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Entry> entries_;
+    std::unordered_map<PictureId, Source> sources_;
+    size_t bytes_ = 0;
+    size_t byteCap_ = 256u << 20;
+    int maxTextureSide_ = 4096;
+    uint64_t frame_ = 0;
+    uint64_t rasterised_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteDrawer.h"
+
+using namespace platform;
+
+namespace {
+
+class Listener : public Component {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.GameObject().Name()); }
+    void OnTriggerExit(Collider& other) override { events.push_back("leave " + other.GameObject().Name()); }
+};
+
+class Tappable : public Component {
+public:
+    int downs = 0, clicks = 0;
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUpAsButton() override { ++clicks; }
+};
+
+SceneObject* MakeCircle(const char* name, Vec2 at, float radius, bool trigger, SceneObject* parent = nullptr) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    o->GetTransform().SetPosition(Vec3(at));
+    auto* c = o->AddComponent<CircleCollider>();
+    c->SetRadius(radius);
+    c->SetTrigger(trigger);
+    return o;
+}
+
+SceneObject* MakeCamera() {
+    SceneObject* cam = Engine::Get().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    return cam;
+}
+
+} // namespace
+
+TEST(TriggerEvents, AreaOnAChildReportsToItsBodyAndEndsSilentlyWhenHidden) {
+    TestWorld w;
+    SceneObject* tower = Engine::Get().CreateObject("tower");
+    tower->AddComponent<PhysicsBody>();
+    auto* heard = tower->AddComponent<Listener>();
+    SceneObject* range = MakeCircle("Circle", {0, 0}, 1, true, tower);
+    range->GetTransform().SetLocalScale({2, 2, 0}); // radius 1 at scale 1: the scale is the range
+    SceneObject* enemy = MakeCircle("enemy", {5, 0}, 0.2f, false);
+    w.Step();
+    EXPECT_TRUE(heard->events.empty());
+    enemy->GetTransform().SetPosition({2.1f, 0, 0});
+    w.Step();
+    EXPECT_EQ(heard->events, (std::vector<std::string>{"enter enemy"}));
+    enemy->SetActive(false);
+    w.Step();
+    EXPECT_EQ(heard->events.size(), 1u) << "switching off ends the contact without a leave";
+    enemy->SetActive(true);
+    w.Step();
+    EXPECT_EQ(heard->events.back(), "enter enemy") << "shown again, it enters afresh";
+    enemy->GetTransform().SetPosition({3, 0, 0});
+    w.Step();
+    EXPECT_EQ(heard->events.back(), "leave enemy");
+    Engine::Get().Destroy(range);
+    w.Step(); // gone at the end of this frame
+    enemy->GetTransform().SetPosition({0, 0, 0});
+    w.Step(2);
+    EXPECT_EQ(heard->events.size(), 3u);
+}
+
+TEST(TriggerEvents, ACallbackThatHidesTheOtherStopsItsPendingEnterElsewhere) {
+    TestWorld w;
+    struct Killer : Component {
+        void OnTriggerEnter(Collider& other) override {
+            if (other.GameObject().Name() == "victim") other.GameObject().SetActive(false);
+        }
+    };
+    SceneObject* a = MakeCircle("a", {0, 0}, 1, true);
+    a->AddComponent<Killer>();
+    SceneObject* b = MakeCircle("b", {0.1f, 0}, 1, true);
+    auto* heardB = b->AddComponent<Listener>();
+    MakeCircle("victim", {0.05f, 0}, 0.1f, false);
+    w.Step();
+    EXPECT_EQ(heardB->events, (std::vector<std::string>{"enter a"}));
+}
+
+TEST(HitTest, TopDrawnColliderWinsTriggersIgnoredBackgroundLast) {
+    TestWorld w;
+    MakeCamera();
+    auto addSprite = [](SceneObject* o, int order) { o->AddComponent<SpriteDrawer>()->SetSortingOrder(order); };
+    SceneObject* bg = Engine::Get().CreateObject("background");
+    bg->AddComponent<BoxCollider>()->SetSize({20, 12});
+    addSprite(bg, -100);
+    SceneObject* spot = Engine::Get().CreateObject("spot");
+    spot->AddComponent<BoxCollider>()->SetSize({2, 2});
+    addSprite(spot, 5);
+    SceneObject* range = MakeCircle("range", {0, 0}, 3, true);
+    addSprite(range, 50);
+    w.Step();
+    PhysicsSystem& p = PhysicsSystem::Get();
+    EXPECT_EQ(p.HitTest({0.5f, 0.5f}).object, spot);
+    EXPECT_EQ(p.HitTest({1.0f, 1.0f}).object, spot) << "the edge counts";
+    EXPECT_EQ(p.HitTest({2.5f, 0}).object, bg);
+    EXPECT_FALSE(p.HitTest({30, 30}));
+    spot->SetActive(false);
+    EXPECT_EQ(p.HitTest({0.5f, 0.5f}).object, bg);
+}
+
+TEST(HitTest, PressAndReleaseOnAWorldColliderClicksIt) {
+    TestWorld w;
+    MakeCamera();
+    SceneObject* o = Engine::Get().CreateObject("button");
+    o->AddComponent<BoxCollider>()->SetSize({1, 1});
+    auto* t = o->AddComponent<Tappable>();
+    // The map centre is the middle of the 1920 x 1080 screen.
+    w.Backend().QueueTap(960, 540);
+    w.Step(2);
+    EXPECT_EQ(t->downs, 1);
+    EXPECT_EQ(t->clicks, 1);
+    w.Backend().QueueTap(1500, 200);
+    w.Step(2);
+    EXPECT_EQ(t->downs, 1);
+}

@@ -7,6 +7,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteDrawer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichLabel.h"
 
 using namespace platform;
 
@@ -49,12 +54,47 @@ void BuildDemo() {
     t->SetText("Siegeline");
     t->SetCharacterSize(1.0f);
 
-    SceneObject* arabic = e.CreateObject("Arabic");
-    arabic->GetTransform().SetPosition({2, 0});
-    auto* a = arabic->AddComponent<TextMesh>();
-    a->SetText("\xD8\xA7\xD9\x84\xD9\x85\xD9\x88\xD8\xAC\xD8\xA9 12"); // "the wave 12"
-    a->SetRightToLeft(true);
-    a->SetCharacterSize(0.8f);
+    // The screen canvas: a skill button with its recharge overlay, and labels in both directions.
+    SceneObject* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Of(*canvas).SetStretch();
+
+    SceneObject* skill = e.CreateObject("Skill", canvas);
+    auto& skillRect = RectTransform::Of(*skill);
+    skillRect.SetAnchors({0, 0}, {0, 0});
+    skillRect.SetAnchoredPosition({200, 200});
+    skillRect.SetSize(192, 192);
+    skill->AddComponent<Image>()->SetSprite("Demo/Recharge");
+
+    SceneObject* overlay = e.CreateObject("Overlay", skill);
+    RectTransform::Of(*overlay).SetStretch();
+    auto* fill = overlay->AddComponent<Image>();
+    fill->SetSprite("Demo/Overlay");
+    fill->SetType(ImageType::Filled);
+    fill->SetFillMethod(FillMethod::Radial360);
+    fill->SetFillOrigin(2);
+    fill->SetFillAmount(0.3f);
+
+    auto makeLabel = [&](const char* name, Vec2 at, float size) {
+        SceneObject* o = e.CreateObject(name, canvas);
+        auto& r = RectTransform::Of(*o);
+        r.SetAnchors({0.5f, 0}, {0.5f, 0});
+        r.SetAnchoredPosition(at);
+        r.SetSize(1200, size * 1.6f);
+        return o;
+    };
+    auto* english = makeLabel("English", {300, 330}, 64)->AddComponent<Label>();
+    english->SetText("Wave 12 is coming!");
+    english->SetFontSize(64);
+    english->SetOutline(true);
+
+    auto* arabic = makeLabel("Arabic", {300, 200}, 69)->AddComponent<RichLabel>();
+    arabic->SetText("\xD8\xA7\xD9\x84\xD9\x85\xD9\x88\xD8\xAC\xD8\xA9 12"); // "the wave 12"
+    arabic->SetFont("Universal Fonts/ArabicFont");
+    arabic->SetFontSize(69);
+    arabic->SetRightToLeft(true);
+    arabic->SetKeepDigits(true);
+    arabic->SetOutline(true);
 }
 
 } // namespace

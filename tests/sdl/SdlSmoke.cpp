@@ -266,6 +266,42 @@ void CheckPointer(SdlBackend& backend) {
     Check(in.backKeyDown && in.quitRequested, "back key and window close arrive");
 }
 
+Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+    Uint8 r, g, b;
+    SDL_GetRGB(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+}
+
+// A window narrower than 16:9 gets bars above and below; drawing stays inside the canvas.
+void CheckLetterbox(SdlBackend& backend, const DrawList& list, const std::filesystem::path& folder) {
+    SDL_SetWindowSize(backend.Window(), 1000, 720);
+    int w = 0, h = 0;
+    for (int i = 0; i < 50 && w != 1000; ++i) {
+        SDL_Delay(10);
+        SDL_PumpEvents();
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+    }
+    if (w != 1000) {
+        std::printf("skip letterbox checks: the window system kept the window at %dx%d\n", w, h);
+        return;
+    }
+    RawInput in;
+    backend.PollInput(in);
+    backend.Render(list);
+    std::string path = (folder / "letterbox.png").string();
+    SDL_Surface* loaded = backend.SaveScreenshot(path) ? IMG_Load(path.c_str()) : nullptr;
+    Check(loaded != nullptr, "letterboxed screenshot saved");
+    if (!loaded) return;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    Letterbox box = Letterbox::Fit(static_cast<float>(shot->w), static_cast<float>(shot->h));
+    int top = static_cast<int>(box.offsetY);
+    Check(box.offsetY > 50 && PixelAt(shot, shot->w / 2, top / 2) == 0 && PixelAt(shot, 3, shot->h - 3) == 0,
+          "bars above and below are black");
+    Check(PixelAt(shot, shot->w / 2, top + 3) == 0x1A242E, "the canvas starts right under the top bar");
+    SDL_FreeSurface(shot);
+}
+
 int saves = 0;
 void CountSave(void*) { ++saves; }
 
@@ -395,6 +431,7 @@ int main(int argc, char** argv) {
     Check(!backend.SaveScreenshot((temp / "no-such-folder" / "x.png").string()), "an unwritable screenshot path fails");
     Check(Log::CapturedContains("cannot save the screenshot"), "and says so");
 
+    CheckLetterbox(backend, demo.list, temp);
     CheckPointer(backend);
     CheckSaveCallback(backend);
     CheckAudio(backend, temp);

@@ -338,11 +338,10 @@ def battle_heroic(sr, seed=37):
     for sec, lines in enumerate(melody):
         for k, text in enumerate(lines):
             bar = sec * 8 + k
-            if sec == 0:
-                t.line("lead", ins.brass, bar, text, 0.7, transpose=-12)
-            else:
-                t.line("lead", ins.brass, bar, text, 0.9, transpose=-12 if sec == 1 else 0)
-                t.line("lead_hi", ins.strings, bar, text, 0.55, transpose=12 if sec == 1 else 0, attack=0.05, release=0.3)
+            # horns carry the tune; from the second section the violins double it an octave up
+            t.line("lead", ins.brass, bar, text, 0.7 if sec == 0 else 0.9, transpose=-12)
+            if sec > 0:
+                t.line("lead_hi", ins.strings, bar, text, 0.55, attack=0.05, release=0.3)
     # epic toms and a half-time backbeat
     toms = {0: 1.0, 0.75: 0.6, 1.5: 0.8, 2.0: 0.9, 2.75: 0.6, 3.5: 0.8}
     for bar in range(24):

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 namespace platform {
-
+long gNoTry=0,gNoDisc=0,gWorse=0,gFresh=0,gSmallDrift=0; long gBehind=0,gBeyond=0,gLateral=0,gDisc=0,gZero=0,gEx=0; double gLen=0,gRad=0;
 namespace {
 
 constexpr uint16_t kLive = 1 << 0;
@@ -36,7 +37,8 @@ bool ByAreaThenOther(const ContactEvent& a, const ContactEvent& b) {
 
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_),
-      lookAhead_(0.5f * cellSize_), gridExtent_(0.5f * cellSize_) {}
+      lookAhead_(0.5f * cellSize_), gridExtent_(0.5f * cellSize_),
+      capsuleRadius_(0.05f * cellSize_) {}
 
 TriggerSolver::Box TriggerSolver::BoundsOf(const PreparedShape& s, float grow) {
     return {s.cx - s.ex - grow, s.cy - s.ey - grow, s.cx + s.ex + grow, s.cy + s.ey + grow};
@@ -138,7 +140,10 @@ void TriggerSolver::SetShape(ProxyId id, const Shape& shape) {
     if (!(f & kEnabled)) return;
     if (f & kTrigger) QueueArea(id);
     if (f & kDirty) return;
-    if (!zone_[id].Holds(p.cx, p.cy)) MarkDirty(id);
+    if (!zone_[id].Holds(p.cx, p.cy)) { const SafeZone& z = zone_[id];
+        float dx = p.cx - z.x, dy = p.cy - z.y; float t = dx*z.ux+dy*z.uy;
+        if (z.length == 0) ++gDisc; else if (t < 0) ++gBehind; else if (t > z.length) ++gBeyond; else ++gLateral;
+        MarkDirty(id); }
 }
 
 void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
@@ -378,19 +383,22 @@ void TriggerSolver::Examine(ProxyId t) {
     const float slack =
         kSlackAbs + kSlackRel * (std::fabs(s.cx) + std::fabs(s.cy) + s.ex + s.ey + widest + lookAhead_);
     SafeZone& z = zone_[t];
-    const bool hadZone = flags_[t] & kExamined;
     const float hx = s.cx - z.x, hy = s.cy - z.y;
-    z.x = s.cx;
-    z.y = s.cy;
-    z.radius = std::max(clearance - slack, 0.0f);
-    z.ux = z.uy = z.length = 0;
     const float drift = std::sqrt(hx * hx + hy * hy);
-    if (hadZone && z.radius > 0 && drift > slack) {
-        z.ux = hx / drift;
-        z.uy = hy / drift;
-        z.length = ReachAlong(s, z, slack);
-        if (z.length <= 0) z.ux = z.uy = z.length = 0;
+    // A heading is worth trying unless the last one failed: the proxy left its capsule sideways
+    // or backwards rather than past the far end.
+    const bool tryHeading = (flags_[t] & kExamined) && drift > slack &&
+                            (z.length == 0 || hx * z.ux + hy * z.uy > z.length);
+    const float disc = std::max(clearance - slack, 0.0f);
+    if (!(flags_[t] & kExamined)) ++gFresh; else if (!(drift > slack)) ++gSmallDrift; else if (!tryHeading) ++gNoTry; else if (!(disc > 0)) ++gNoDisc;
+    z = SafeZone{s.cx, s.cy, 0, 0, 0, disc};
+    if (tryHeading && disc > 0) {
+        SafeZone capsule{s.cx, s.cy, hx / drift, hy / drift, 0, std::min(0.5f * disc, capsuleRadius_)};
+        capsule.length = ReachAlong(s, capsule, slack);
+        if (capsule.length + capsule.radius > disc) z = capsule; else { ++gWorse;
+          }
     }
+    ++gEx; gLen += z.length; gRad += z.radius; if (z.radius == 0) ++gZero;
     RegisterTarget(t);
 }
 

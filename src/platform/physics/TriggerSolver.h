@@ -100,6 +100,7 @@ private:
     float cellSize_, invCellSize_;
     float lookAhead_;  // cap on any clearance, so a proxy looks only this far around itself
     float gridExtent_; // proxies wider than this (half size) are kept off the target grid
+    float capsuleRadius_; // a narrow capsule reaches further, a wide one forgives a turn
 
     // Per proxy, indexed by ProxyId.
     std::vector<PreparedShape> shape_;

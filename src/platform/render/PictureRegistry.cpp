@@ -28,15 +28,19 @@ PictureId PictureRegistry::Intern(const std::string& resourcePath) {
     if (it != t.byPath.end()) return it->second;
     PictureEntry e;
     e.resourcePath = resourcePath;
-    if (auto info = Resources::LoadPictureInfo(resourcePath)) {
+    auto file = Resources::ResolveFile(resourcePath);
+    auto isPicture = [](const std::string& f) {
+        return f.size() > 4 && (f.ends_with(".svg") || f.ends_with(".png"));
+    };
+    if (!file) {
+        Log::Warning("resource not found: " + resourcePath);
+    } else if (!isPicture(*file)) {
+        e.file = *file; // fonts share the table: the backend reads their descriptor
+    } else if (auto info = Resources::LoadPictureInfo(resourcePath)) {
         e.file = info->file;
         e.width = info->width;
         e.height = info->height;
         e.isSvg = info->isSvg;
-    } else if (auto file = Resources::ResolveFile(resourcePath)) {
-        e.file = *file; // fonts and other non-picture resources share the table
-    } else {
-        Log::Warning("resource not found: " + resourcePath);
     }
     PictureId id = static_cast<PictureId>(t.entries.size());
     t.entries.push_back(std::move(e));

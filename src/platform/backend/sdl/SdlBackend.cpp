@@ -321,6 +321,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             float left = s.x - s.pivotX * s.width, top = s.y - s.pivotY * s.height;
             SDL_FRect r{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                         (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
+            SnapToPixels(r.x, r.y, r.w, r.h);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(renderer_, &r);
@@ -334,7 +335,8 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     if (!tex.texture) return;
     SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex.texture, color.a);
-    if (radial) {
+    static bool geo = getenv("SL_GEO") != nullptr;
+    if (radial || (geo && s.rotationDeg != 0)) {
         drawTriangles(tex.texture);
         return;
     }
@@ -347,6 +349,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     SDL_FRect dst{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                   (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
     int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (s.rotationDeg == 0) SnapToPixels(dst.x, dst.y, dst.w, dst.h);
     if (s.rotationDeg == 0 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
     } else {

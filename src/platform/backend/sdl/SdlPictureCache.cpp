@@ -124,7 +124,8 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
         float wanted = s * src.nativeWidth;
         int longest = std::max(src.nativeWidth, src.nativeHeight);
         float cap = static_cast<float>(maxTextureSide_) * src.nativeWidth / longest;
-        rasterWidth = std::min(SizeStep(wanted), std::max(1, static_cast<int>(cap)));
+        static bool exact = getenv("SL_EXACT") != nullptr;
+        rasterWidth = std::min(exact ? (int)std::ceil(wanted) : SizeStep(wanted), std::max(1, static_cast<int>(cap)));
     }
 
     uint64_t key = KeyOf(picture, rasterWidth);

@@ -458,6 +458,8 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box) {
         SDL_FPoint centre{box.ToOuterX(t.x + t.width * 0.5f) - dst.x, box.ToOuterY(t.y + t.height * 0.5f) - dst.y};
         SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -t.rotationDeg, &centre, SDL_FLIP_NONE);
     } else {
+        dst.x = std::round(dst.x); // whole pixels, same size: copied, not resampled
+        dst.y = std::round(dst.y);
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
     }
 }

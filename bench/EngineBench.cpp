@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
@@ -20,14 +22,28 @@ using namespace platform;
 
 namespace {
 
-// The work both sides do: a unit walking and bouncing inside the map.
+// The work both sides do, the shape of a unit's frame step: walk toward the next waypoint of a
+// loop at a fixed speed, never overshooting, and take the next one on arrival.
+constexpr int kWaypoints = 8;
+const Vec2 kLoop[kWaypoints] = {{-8, -4}, {-2, -3}, {3, -4}, {8, -1}, {7, 3}, {1, 4}, {-4, 3}, {-8, 1}};
+
 struct Walk {
-    float x, y, vx, vy;
+    float x, y, speed;
+    int next;
     void Step(float dt) {
-        x += vx * dt;
-        y += vy * dt;
-        if (x < -9.6f || x > 9.6f) vx = -vx;
-        if (y < -5.4f || y > 5.4f) vy = -vy;
+        Vec2 target = kLoop[next];
+        float dx = target.x - x, dy = target.y - y;
+        float sq = dx * dx + dy * dy;
+        float step = speed * dt;
+        if (sq <= step * step) {
+            x = target.x;
+            y = target.y;
+            next = (next + 1) % kWaypoints;
+            return;
+        }
+        float k = step / std::sqrt(sq);
+        x += dx * k;
+        y += dy * k;
     }
 };
 
@@ -38,8 +54,8 @@ public:
 };
 
 Walk RandomWalk() {
-    return {Random::Range(-9.0f, 9.0f), Random::Range(-5.0f, 5.0f), Random::Range(-1.0f, 1.0f),
-            Random::Range(-1.0f, 1.0f)};
+    return {Random::Range(-9.0f, 9.0f), Random::Range(-5.0f, 5.0f), Random::Range(0.5f, 2.0f),
+            Random::Range(0, kWaypoints)};
 }
 
 void MakeWalkers(int n) {
@@ -91,14 +107,8 @@ void BM_RoutineResume(benchmark::State& state) {
     MakeSleepers(static_cast<int>(state.range(0)));
     RawInput in;
     for (int i = 0; i < 120; ++i) Engine::Get().Frame(1.0 / 60, in); // heaps at their steady size
-    uint64_t resumesBefore = 0;
     uint64_t allocBefore = AllocationCount();
-    double seconds = 0;
-    for (auto _ : state) {
-        Engine::Get().Frame(1.0 / 60, in);
-    }
-    (void)resumesBefore;
-    (void)seconds;
+    for (auto _ : state) Engine::Get().Frame(1.0 / 60, in);
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - allocBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));

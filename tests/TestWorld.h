@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
+#include "platform/core/StaticState.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
@@ -19,6 +20,7 @@ public:
     TestWorld() {
         platform::Engine& e = platform::Engine::Get();
         e.Reset();
+        platform::StaticState::ResetAll();
         e.AddSystem(&input_);
         e.AddSystem(&platform::CanvasSystem::Get());
         e.AddSystem(&platform::PhysicsSystem::Get());
@@ -34,6 +36,7 @@ public:
         e.RemoveSystem(&platform::PhysicsSystem::Get());
         e.RemoveSystem(&platform::RenderSystem::Get());
         platform::AudioOutput::Set(nullptr);
+        platform::StaticState::ResetAll();
     }
 
     void Step(int frames = 1) {

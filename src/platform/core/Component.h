@@ -4,6 +4,7 @@
 // component created in the same frame has been created), Update (every frame while enabled and
 // active), OnDisable, OnDestroy. A disabled component gets no Update, but its routines go on;
 // switching its object off ends them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
-    int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
+    int RunningRoutineCount() const;
 
     // Engine steps: override what the behaviour needs.
     virtual void Awake() {}
@@ -49,14 +50,20 @@ public:
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
 
+    // Components of the same size come from shared blocks, so the per-frame walk over them reads
+    // memory in order instead of hopping across the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
 private:
     friend class Engine;
     friend class SceneObject;
     friend class RoutineScheduler;
 
     SceneObject* gameObject_ = nullptr;
-    std::vector<uint32_t> routines_; // scheduler records owned by this component
+    uint32_t firstRoutine_ = UINT32_MAX; // the scheduler's records of this component form a list
     uint32_t updateIndex_ = UINT32_MAX;
+    uint32_t updateBucket_ = UINT32_MAX;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -64,6 +71,7 @@ private:
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
     bool destroyPending_ = false;
     bool hasUpdate_ = false;
+    bool runnable_ = false; // started, enabled and on an active object: gets Update
 };
 
 } // namespace platform

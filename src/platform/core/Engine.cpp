@@ -53,17 +53,28 @@ void Engine::EndBuild() {
     }
 }
 
-void Engine::OnComponentAttached(Component* c, bool hasUpdate) {
-    c->hasUpdate_ = hasUpdate;
-    if (hasUpdate) {
-        c->updateIndex_ = static_cast<uint32_t>(updateList_.size());
-        updateList_.push_back(c);
+uint32_t Engine::AddUpdateBucket(BatchUpdate run) {
+    buckets_.push_back({run, {}, 0});
+    return static_cast<uint32_t>(buckets_.size() - 1);
+}
+
+void Engine::OnComponentAttached(Component* c, uint32_t updateBucket) {
+    c->hasUpdate_ = updateBucket != kNoBucket;
+    if (c->hasUpdate_) {
+        auto& items = buckets_[updateBucket].items;
+        c->updateBucket_ = updateBucket;
+        c->updateIndex_ = static_cast<uint32_t>(items.size());
+        items.push_back(c);
     }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
         return;
     }
     if (c->gameObject_->ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::RefreshRunnable(Component* c) {
+    c->runnable_ = c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_;
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -95,6 +106,7 @@ void Engine::QueueStart(Component* c) {
 }
 
 void Engine::ComponentEnabledChanged(Component* c) {
+    RefreshRunnable(c);
     if (!c->gameObject_->ActiveInHierarchy() || !c->awoken_) return;
     if (c->enabled_) {
         if (!c->enabledCalled_) {
@@ -111,6 +123,7 @@ void Engine::PropagateActive(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
+        for (Component* c : o->components_) RefreshRunnable(c);
         if (!o->pendingBuild_) {
             // Copy: a step may add components to this very object.
             std::vector<Component*> comps = o->components_;
@@ -246,16 +259,19 @@ void Engine::RunStarts() {
             if (c->started_ || c->destroyPending_) continue;
             if (!c->enabled_ || !c->gameObject_->ActiveInHierarchy()) continue; // starts when switched on
             c->started_ = true;
+            RefreshRunnable(c);
             c->Start();
         }
     }
 }
 
 void Engine::RunUpdates() {
-    const size_t n = updateList_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
+    // A type first used during this pass waits for the next frame, like any new component.
+    const size_t types = buckets_.size();
+    for (size_t b = 0; b < types; ++b) {
+        UpdateBucket& bucket = buckets_[b];
+        size_t count = bucket.items.size();
+        if (count) bucket.run(buckets_[b].items, count);
     }
 }
 
@@ -267,9 +283,10 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     if (c->awoken_) c->OnDestroy();
     RoutineScheduler::Get().StopAll(c);
-    if (c->updateIndex_ != UINT32_MAX) {
-        updateList_[c->updateIndex_] = nullptr;
-        ++deadUpdates_;
+    if (c->updateBucket_ != kNoBucket) {
+        UpdateBucket& bucket = buckets_[c->updateBucket_];
+        bucket.items[c->updateIndex_] = nullptr;
+        ++bucket.dead;
     }
     auto& comps = o->components_;
     comps.erase(std::find(comps.begin(), comps.end(), c));
@@ -321,15 +338,16 @@ void Engine::CompactLists() {
         for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = i;
         deadObjects_ = 0;
     }
-    if (deadUpdates_ > 64 && deadUpdates_ * 2 > updateList_.size()) {
+    for (UpdateBucket& bucket : buckets_) {
+        if (bucket.dead <= 64 || bucket.dead * 2 <= bucket.items.size()) continue;
         size_t w = 0;
-        for (size_t r = 0; r < updateList_.size(); ++r) {
-            if (!updateList_[r]) continue;
-            updateList_[r]->updateIndex_ = static_cast<uint32_t>(w);
-            updateList_[w++] = updateList_[r];
+        for (size_t r = 0; r < bucket.items.size(); ++r) {
+            if (!bucket.items[r]) continue;
+            bucket.items[r]->updateIndex_ = static_cast<uint32_t>(w);
+            bucket.items[w++] = bucket.items[r];
         }
-        updateList_.resize(w);
-        deadUpdates_ = 0;
+        bucket.items.resize(w);
+        bucket.dead = 0;
     }
 }
 
@@ -384,7 +402,10 @@ void Engine::Reset() {
     for (SceneObject* o : objects_) delete o; // nothing should be left; be thorough
     objects_.clear();
     roots_.clear();
-    updateList_.clear();
+    for (UpdateBucket& bucket : buckets_) {
+        bucket.items.clear();
+        bucket.dead = 0;
+    }
     startQueue_.clear();
     pendingAwake_.clear();
     pendingObjects_.clear();
@@ -393,7 +414,7 @@ void Engine::Reset() {
     pendingScene_.clear();
     activeScene_.clear();
     buildDepth_ = 0;
-    deadObjects_ = deadUpdates_ = 0;
+    deadObjects_ = 0;
     RoutineScheduler::Get().Clear();
     for (EngineSystem* s : systems_) s->Reset();
     GameTime::Reset();

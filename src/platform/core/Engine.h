@@ -67,12 +67,30 @@ public:
     // Internal: called by SceneObject, Transform and Component.
     void AddRoot(SceneObject* object);
     void RemoveRoot(SceneObject* object);
-    void OnComponentAttached(Component* c, bool hasUpdate);
+    // Frame steps run per component type, in the order types first appeared, each type's components
+    // in the order they were made; the call inside a type is direct, not virtual.
+    using BatchUpdate = void (*)(std::vector<Component*>& items, size_t count);
+    template <class T>
+    static uint32_t UpdateBucketOf() {
+        static const uint32_t id = Get().AddUpdateBucket(&RunBatch<T>);
+        return id;
+    }
+    void OnComponentAttached(Component* c, uint32_t updateBucket);
+    static constexpr uint32_t kNoBucket = UINT32_MAX;
     void PropagateActive(SceneObject* object, bool parentActive);
     void ComponentEnabledChanged(Component* c);
 
 private:
     Engine() = default;
+    uint32_t AddUpdateBucket(BatchUpdate run);
+    template <class T>
+    static void RunBatch(std::vector<Component*>& items, size_t count);
+    struct UpdateBucket {
+        BatchUpdate run;
+        std::vector<Component*> items;
+        size_t dead = 0;
+    };
+    static void RefreshRunnable(Component* c);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c, bool objectGoingOff);
     void QueueStart(Component* c);
@@ -87,7 +105,7 @@ private:
 
     std::vector<SceneObject*> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> updateList_;
+    std::vector<UpdateBucket> buckets_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingObjects_;
@@ -99,7 +117,7 @@ private:
     std::string pendingScene_;
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;
-    size_t deadObjects_ = 0, deadUpdates_ = 0;
+    size_t deadObjects_ = 0;
 };
 
 } // namespace platform
@@ -107,6 +125,14 @@ private:
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+template <class T>
+void Engine::RunBatch(std::vector<Component*>& items, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = items[i]; // re-read: an Update may add components and grow the list
+        if (c && c->runnable_) static_cast<T*>(c)->T::Update();
+    }
+}
+
 template <class T>
 T* Engine::FindObjectOfType() const {
     for (SceneObject* o : objects_)

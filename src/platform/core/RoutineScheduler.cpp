@@ -100,7 +100,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     rec.scheduled = false;
     rec.root.GetHandle().promise().record = index;
     RoutineHandle handle{index, rec.generation};
-    if (owner) owner->routines_.push_back(index);
+    rec.nextOfOwner = UINT32_MAX;
+    if (owner) {
+        rec.nextOfOwner = owner->firstRoutine_;
+        owner->firstRoutine_ = index;
+    }
     ++live_;
     Resume(index, records_[index].root.GetHandle());
     return handle;
@@ -127,13 +131,13 @@ void RoutineScheduler::Release(uint32_t index) {
     ++rec.generation;
     if (rec.generation == 0) rec.generation = 1;
     if (owner) {
-        auto& list = owner->routines_;
-        auto it = std::find(list.begin(), list.end(), index);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
+        for (uint32_t* link = &owner->firstRoutine_; *link != UINT32_MAX; link = &records_[*link].nextOfOwner)
+            if (*link == index) {
+                *link = rec.nextOfOwner;
+                break;
+            }
     }
+    rec.nextOfOwner = UINT32_MAX;
     --live_;
     free_.push_back(index);
     // Destroying the frames runs their locals' destructors, which may start or stop routines: do it
@@ -154,7 +158,8 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Component* owner) {
     if (!owner) return;
-    std::vector<uint32_t> list = owner->routines_;
+    std::vector<uint32_t> list;
+    for (uint32_t i = owner->firstRoutine_; i != UINT32_MAX; i = records_[i].nextOfOwner) list.push_back(i);
     for (uint32_t index : list) {
         RoutineRecord& rec = records_[index];
         if (!rec.alive || rec.owner != owner) continue;
@@ -168,6 +173,17 @@ void RoutineScheduler::StopAll(Component* owner) {
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return handle.record < records_.size() && records_[handle.record].generation == handle.generation &&
            records_[handle.record].alive;
+}
+
+Component* RoutineScheduler::OwnerOf(RoutineHandle handle) const {
+    return IsRunning(handle) ? records_[handle.record].owner : nullptr;
+}
+
+int RoutineScheduler::CountOwnedBy(const Component* owner) const {
+    int n = 0;
+    for (uint32_t i = owner->firstRoutine_; i != UINT32_MAX; i = records_[i].nextOfOwner)
+        if (records_[i].alive) ++n;
+    return n;
 }
 
 void RoutineScheduler::Schedule(uint32_t record, std::coroutine_handle<> h, double wakeAt, bool realtime) {

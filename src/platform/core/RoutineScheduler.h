@@ -15,6 +15,7 @@ struct RoutineRecord {
     Routine root;
     std::coroutine_handle<> waiting; // the innermost suspended coroutine of the chain
     Component* owner = nullptr;
+    uint32_t nextOfOwner = UINT32_MAX; // the owner's next record
     uint32_t generation = 1;
     bool alive = false;
     bool running = false;
@@ -29,6 +30,8 @@ public:
     void Stop(RoutineHandle handle);
     void StopAll(Component* owner);
     bool IsRunning(RoutineHandle handle) const;
+    Component* OwnerOf(RoutineHandle handle) const;
+    int CountOwnedBy(const Component* owner) const;
 
     // The engine sets the clock at the start of each frame; waits are measured against it.
     void SetClock(double gameTime, double realTime, uint64_t frame);

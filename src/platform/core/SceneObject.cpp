@@ -19,10 +19,10 @@ void SceneObject::SetActive(bool active) {
     Engine::Get().PropagateActive(this, parent ? parent->GameObject().ActiveInHierarchy() : true);
 }
 
-void SceneObject::Attach(Component* c, bool hasUpdate) {
+void SceneObject::Attach(Component* c, uint32_t updateBucket) {
     c->gameObject_ = this;
     components_.push_back(c);
-    Engine::Get().OnComponentAttached(c, hasUpdate);
+    Engine::Get().OnComponentAttached(c, updateBucket);
 }
 
 void SceneObject::RefreshActiveAfterReparent(bool wasActive) {

@@ -34,7 +34,9 @@ public:
         T* c = new T(std::forward<Args>(args)...);
         // A component that declares no Update of its own stays out of the per-frame list.
         constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        Attach(c, hasUpdate);
+        uint32_t bucket = UINT32_MAX;
+        if constexpr (hasUpdate) bucket = UpdateBucketFor<T>();
+        Attach(c, bucket);
         return c;
     }
 
@@ -91,7 +93,9 @@ private:
     SceneObject(std::string name, uint64_t seq);
     ~SceneObject() override;
 
-    void Attach(Component* c, bool hasUpdate);
+    void Attach(Component* c, uint32_t updateBucket);
+    template <class T>
+    static uint32_t UpdateBucketFor();
     void RefreshActiveAfterReparent(bool wasActive);
 
     std::string name_;
@@ -107,4 +111,13 @@ private:
     size_t objectIndex_ = 0;
 };
 
+} // namespace platform
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+template <class T>
+uint32_t SceneObject::UpdateBucketFor() {
+    return Engine::UpdateBucketOf<T>();
+}
 } // namespace platform

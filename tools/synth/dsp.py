@@ -17,19 +17,11 @@ def ns(seconds, sr=SR):
     return int(round(seconds * sr))
 
 
-def zeros(n):
-    return [0.0] * n
-
-
 def midi_hz(m):
     return 440.0 * 2.0 ** ((m - 69) / 12.0)
 
 
 # ---------------------------------------------------------------- curves and envelopes
-
-def const(value, n):
-    return [float(value)] * n
-
 
 def line(points, n, sr=SR):
     """Piecewise linear curve through (seconds, value) points; held flat outside them."""
@@ -249,11 +241,6 @@ def lowpass1(x, cutoff, sr=SR):
     return out
 
 
-def highpass1(x, cutoff, sr=SR):
-    lp = lowpass1(x, cutoff, sr)
-    return [a - b for a, b in zip(x, lp)]
-
-
 def dc_block(x, cutoff=20.0, sr=SR):
     r = math.exp(-TAU * cutoff / sr)
     out = [0.0] * len(x)
@@ -302,45 +289,6 @@ def svf(x, cutoff, q=0.707, mode="lp", sr=SR):
             out[i] = v0 - k * v1 - v2
         else:
             out[i] = v0 - k * v1
-    return out
-
-
-def biquad(x, kind, freq, q=0.707, gain_db=0.0, sr=SR):
-    """Fixed second-order section after the well-known audio-EQ cookbook formulas."""
-    w = TAU * freq / sr
-    cw, sw = math.cos(w), math.sin(w)
-    alpha = sw / (2.0 * q)
-    A = 10.0 ** (gain_db / 40.0)
-    if kind == "lp":
-        b0, b1, b2 = (1 - cw) / 2, 1 - cw, (1 - cw) / 2
-        a0, a1, a2 = 1 + alpha, -2 * cw, 1 - alpha
-    elif kind == "hp":
-        b0, b1, b2 = (1 + cw) / 2, -(1 + cw), (1 + cw) / 2
-        a0, a1, a2 = 1 + alpha, -2 * cw, 1 - alpha
-    elif kind == "bp":
-        b0, b1, b2 = alpha, 0.0, -alpha
-        a0, a1, a2 = 1 + alpha, -2 * cw, 1 - alpha
-    elif kind == "peak":
-        b0, b1, b2 = 1 + alpha * A, -2 * cw, 1 - alpha * A
-        a0, a1, a2 = 1 + alpha / A, -2 * cw, 1 - alpha / A
-    elif kind == "lowshelf":
-        sq = 2 * math.sqrt(A) * alpha
-        b0 = A * ((A + 1) - (A - 1) * cw + sq)
-        b1 = 2 * A * ((A - 1) - (A + 1) * cw)
-        b2 = A * ((A + 1) - (A - 1) * cw - sq)
-        a0 = (A + 1) + (A - 1) * cw + sq
-        a1 = -2 * ((A - 1) + (A + 1) * cw)
-        a2 = (A + 1) + (A - 1) * cw - sq
-    else:
-        raise ValueError(kind)
-    b0, b1, b2, a1, a2 = b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0
-    out = [0.0] * len(x)
-    x1 = x2 = y1 = y2 = 0.0
-    for i, v in enumerate(x):
-        y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
-        x2, x1 = x1, v
-        y2, y1 = y1, y
-        out[i] = y
     return out
 
 

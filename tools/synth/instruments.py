@@ -149,17 +149,6 @@ def snare(vel, rng, sr=SR, tone=185.0, snap=1.0, length=0.3, tight=1.0):
     return dsp.fade(dsp.scale(dsp.softclip(out, 1.2), vel), 0.0002, 0.03, sr)
 
 
-def clap(vel, rng, sr=SR):
-    n = int(0.3 * sr)
-    src = dsp.svf(dsp.white(n, rng), 1300.0, 1.4, "bp", sr)
-    env = [0.0] * n
-    for k, t in enumerate((0.0, 0.011, 0.022, 0.031)):
-        start = int(t * sr)
-        tau = 0.006 if k < 3 else 0.09
-        dsp.mix(env, dsp.decay(n - start, tau, sr, attack=0.0004), start, 1.0 if k < 3 else 0.8)
-    return dsp.fade(dsp.scale(dsp.mul(src, env), 1.3 * vel), 0.0002, 0.03, sr)
-
-
 def _metal(n, rng, sr):
     """Six detuned squares at inharmonic ratios: the classic drum-machine cymbal source."""
     out = [0.0] * n

@@ -95,10 +95,11 @@ def finish(x, seconds, fade_out=0.05):
 def click(rng):
     n = ns(0.07)
     f = dsp.expline([(0.0, 1500.0), (0.02, 950.0)], n)
-    body = layer(dsp.sine(f, n), dsp.decay(n, 0.008, attack=0.0004))
-    ping = layer(dsp.sine(2900.0, n), dsp.decay(n, 0.004, attack=0.0004))
+    body = layer(dsp.sine(f, n), dsp.decay(n, 0.012, attack=0.0004))
+    ping = layer(dsp.sine(2900.0, n), dsp.decay(n, 0.005, attack=0.0004))
     tick = layer(dsp.norm(dsp.svf(dsp.white(n, rng), 3200.0, 1.5, "bp")), dsp.decay(n, 0.0015, attack=0.0002))
-    return finish(dsp.add(body, dsp.scale(ping, 0.35), dsp.scale(tick, 0.45)), 0.07, 0.015)
+    # a touch of drive thickens the blip so a short click still reads at the level of the rest
+    return finish(dsp.softclip(dsp.add(body, dsp.scale(ping, 0.35), dsp.scale(tick, 0.45)), 2.0), 0.07, 0.015)
 
 
 def touch_spot(rng):
@@ -219,7 +220,8 @@ def _explosion(rng, seconds, depth=1.0, drive=3.0):
     dsp.mix(out, crack(n, rng, 1200.0, 0.008), 0, 0.7)
     dsp.mix(out, rumble(n, rng, 150.0, 0.6 * seconds / 1.7), 0, 0.6)
     dsp.mix(out, layer(crackle(n, rng, 60.0, 0.05, seconds * 0.65, 1500.0), dsp.decay(n, 0.5 * seconds)), 0, 0.3)
-    return dsp.softclip(out, drive)
+    # back to full scale after the drive, so debris layered on top stays below the blast
+    return dsp.norm(dsp.softclip(out, drive))
 
 
 def explosion(rng):

@@ -1,0 +1,3 @@
+#pragma once
+// The battle state lives with the other shared enums.
+#include "battle/BattleTypes.h"

@@ -1,0 +1,282 @@
+#include "scenes/GameplayScene.h"
+
+#include <string>
+
+#include "battle/Main_Gameplay.h"
+#include "battle/TheGameStatus.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PictureId.h"
+#include "platform/render/SpriteDrawer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace platform;
+
+namespace {
+
+// The battle layout on the 1920 x 1080 canvas (y up): the HUD owns the leftmost 290 px and the
+// skill bar the lowest 240 px; the controller's closing area (x > -6.7, y > -3.0 on the map) is
+// exactly what is left. Keep these three in step.
+constexpr float LEFT_STRIP = 290;
+constexpr float BOTTOM_STRIP = 240;
+// The middle of the open map, as an offset from the canvas centre: panels and notices sit there.
+constexpr float MAP_CENTRE_X = LEFT_STRIP / 2;
+constexpr float MAP_CENTRE_Y = BOTTOM_STRIP / 2;
+
+const Color kInk = Color::Rgba8(29, 29, 29);
+const Color kParchment = Color::Rgba8(255, 244, 214);
+
+SceneObject* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform& r = RectTransform::Of(*o);
+    r.SetAnchors(anchor, anchor);
+    r.SetAnchoredPosition(pos);
+    r.SetSize(size.x, size.y);
+    return o;
+}
+
+SceneObject* Stretch(const char* name, SceneObject* parent) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform::Of(*o).SetStretch();
+    return o;
+}
+
+Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
+    Image* img = o->AddComponent<Image>();
+    if (picture) img->SetSprite(std::string(picture));
+    img->SetRaycastTarget(blocksTaps);
+    return img;
+}
+
+Label* AddLabel(SceneObject* o, const std::string& text, float size, Color color = kParchment) {
+    Label* l = o->AddComponent<Label>();
+    l->SetText(text);
+    l->SetFontSize(size);
+    l->SetColor(color);
+    l->SetOutline(color.r > 0.5f);
+    return l;
+}
+
+Button* AddButton(SceneObject* o, const char* face) {
+    AddImage(o, face, true);
+    return o->AddComponent<Button>();
+}
+
+// A caption filling its parent (button texts, board texts).
+Label* Caption(SceneObject* parent, const std::string& text, float size, Color color = kParchment) {
+    return AddLabel(Stretch("Text", parent), text, size, color);
+}
+
+struct Panel {
+    SceneObject* root;
+    Button* button;
+};
+
+// A panel of a later change: a shade that keeps taps off the map, a frame, a title and one button.
+Panel MakePanel(SceneObject* canvas, const char* name, const std::string& title, const char* buttonName,
+                const std::string& buttonText) {
+    SceneObject* root = Stretch(name, canvas);
+    AddImage(Stretch("Shade", root), nullptr, true)->SetColor(Color::Rgba8(0, 0, 0, 150));
+    SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {1000, 720});
+    AddImage(frame, "UI/PanelFrame", true);
+    AddLabel(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), title, 72);
+    SceneObject* b = Rect(buttonName, frame, {0.5f, 0}, {0, 110}, {380, 140});
+    Button* button = AddButton(b, "UI/ButtonWide");
+    Caption(b, buttonText, 52);
+    root->SetActive(false);
+    return {root, button};
+}
+
+SceneObject* WorldSprite(const char* name, SceneObject* parent, const char* picture, int order) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    SpriteDrawer* d = o->AddComponent<SpriteDrawer>();
+    d->SetPicture(std::string(picture));
+    d->SetSortingOrder(order);
+    return o;
+}
+
+} // namespace
+
+void BuildGameplayScene() {
+    Engine& e = Engine::Get();
+
+    SceneObject* cam = e.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetOrthographicSize(5.4f);
+    camera->SetBackgroundColor(Color::Rgba8(79, 127, 53));
+
+    // ---- the map side ----
+    // Open ground: taps that hit nothing else land here and close the menus. Drawn under everything.
+    SceneObject* field = e.CreateObject("Battlefield");
+    field->SetTag("isBackground");
+    SpriteDrawer* grass = field->AddComponent<SpriteDrawer>();
+    grass->SetSize({19.2f, 10.8f});
+    grass->SetColor(Color::Rgba8(111, 163, 74));
+    grass->SetSortingOrder(-1000);
+    field->AddComponent<BoxCollider>()->SetSize({19.2f, 10.8f});
+
+    SceneObject* groupEnemy = e.CreateObject("GroupEnemy");
+
+    SceneObject* circle = WorldSprite("Circle", nullptr, "UI/Marker", 40);
+    circle->SetActive(false);
+
+    // A light cloud layer over the map; the level hides it in some battles.
+    WorldSprite("Sky", nullptr, "UI/Sky", 300);
+
+    // ---- the HUD ----
+    SceneObject* hud = Stretch("Canvas_HUD", nullptr);
+    hud->AddComponent<Canvas>();
+
+    // The ground strip under the skill bar; the level puts its own picture on it.
+    SceneObject* land = e.CreateObject("Land", hud);
+    RectTransform& landRect = RectTransform::Of(*land);
+    landRect.SetAnchors({0, 0}, {1, 0});
+    landRect.SetPivot({0.5f, 0});
+    landRect.SetSizeDelta({0, BOTTOM_STRIP});
+    AddImage(land, "UI/BarBottom", false);
+
+    SceneObject* leftBar = e.CreateObject("Bar_Left", hud);
+    RectTransform& leftRect = RectTransform::Of(*leftBar);
+    leftRect.SetAnchors({0, 0}, {0, 1});
+    leftRect.SetPivot({0, 0.5f});
+    leftRect.SetSizeDelta({LEFT_STRIP, 0});
+    AddImage(leftBar, "UI/BarLeft", false);
+
+    // The skill bar of a later change goes here.
+    SceneObject* skillBar = e.CreateObject("SkillBar", hud);
+    RectTransform& skillRect = RectTransform::Of(*skillBar);
+    skillRect.SetAnchors({0, 0}, {1, 0});
+    skillRect.SetPivot({0.5f, 0});
+    skillRect.SetSizeDelta({-LEFT_STRIP, BOTTOM_STRIP});
+    skillRect.SetAnchoredPosition({MAP_CENTRE_X, 0});
+
+    auto counter = [&](const char* name, const char* icon, float y) {
+        AddImage(Rect((std::string(name) + "_Icon").c_str(), hud, {0, 1}, {62, y}, {88, 88}), icon, false);
+        return AddLabel(Rect(name, hud, {0, 1}, {190, y}, {180, 90}), "0", 54);
+    };
+    Label* coinLabel = counter("Text_Coin", "UI/IconCoin", -75);
+    Label* heartLabel = counter("Text_Heart", "UI/IconHeart", -185);
+    Label* waveLabel = counter("Text_Wave", "UI/IconWave", -295);
+    waveLabel->SetFontSize(44);
+    waveLabel->SetText("0 / 0");
+
+    Button* startButton = AddButton(Rect("Button_Start", hud, {0, 1}, {145, -490}, {190, 190}), "UI/ButtonStart");
+    Button* speedButton = AddButton(Rect("Button_Speed", hud, {0, 1}, {145, -710}, {190, 190}), "UI/SpeedNormal");
+    Button* pauseButton = AddButton(Rect("Button_Pause", hud, {1, 1}, {-95, -95}, {150, 150}), "UI/ButtonPause");
+
+    SceneObject* boardWave = Rect("Board_Wave", hud, {0.5f, 1}, {MAP_CENTRE_X, -120}, {720, 160});
+    AddImage(boardWave, "UI/BoardWave", false);
+    Label* waveBattle = Caption(boardWave, "", 72);
+    boardWave->SetActive(false);
+
+    SceneObject* textPause = Rect("Text_Pause", hud, {0.5f, 0.5f}, {MAP_CENTRE_X, MAP_CENTRE_Y}, {780, 180});
+    AddImage(textPause, "UI/HaltNotice", false);
+    Caption(textPause, "Battle halted", 64);
+    textPause->SetActive(false);
+
+    // Tower menu: its cards come with tower building.
+    SceneObject* groupPlayer = Rect("GroupPlayer", hud, {0.5f, 0}, {MAP_CENTRE_X, 125}, {1300, 220});
+    AddImage(groupPlayer, "UI/PanelTowerMenu", true);
+    groupPlayer->SetActive(false);
+
+    // Tower panel of a built tower: name, damage bar, level-up and sell.
+    SceneObject* properties = Rect("Popup_Properties", hud, {0.5f, 0}, {MAP_CENTRE_X, 125}, {1300, 220});
+    AddImage(properties, "UI/PanelTower", true);
+    Label* towerName = AddLabel(Rect("Text_Name", properties, {0, 0.5f}, {230, 45}, {380, 70}), "", 46);
+    SceneObject* barFrame = Rect("Bar_Dam", properties, {0, 0.5f}, {230, -45}, {360, 48});
+    AddImage(barFrame, "UI/BarDamFrame", false);
+    SceneObject* barFill = Rect("Fill", barFrame, {0.5f, 0.5f}, {0, 0}, {344, 32});
+    Image* damageBar = AddImage(barFill, "UI/BarDamFill", false);
+    damageBar->SetType(ImageType::Filled);
+    damageBar->SetFillMethod(FillMethod::Horizontal);
+    damageBar->SetFillOrigin(0);
+    damageBar->SetFillAmount(0);
+    SceneObject* levelUp = Rect("Button_LevelUp", properties, {1, 0.5f}, {-480, 0}, {290, 180});
+    Button* levelUpButton = AddButton(levelUp, "UI/ButtonLevelUp");
+    AddLabel(Rect("Text", levelUp, {0.5f, 0}, {0, 38}, {260, 60}), "", 44);
+    SceneObject* sell = Rect("Button_Sell", properties, {1, 0.5f}, {-170, 0}, {290, 180});
+    Button* sellButton = AddButton(sell, "UI/ButtonSell");
+    AddLabel(Rect("Text", sell, {0.5f, 0}, {0, 38}, {260, 60}), "", 44);
+    properties->SetActive(false);
+
+    // ---- panels of later changes, above the HUD ----
+    SceneObject* panels = Stretch("Canvas_Panels", nullptr);
+    panels->AddComponent<Canvas>()->SetSortingOrder(10);
+    Panel win = MakePanel(panels, "Popup_Win", "Victory", "Button_Continue", "Continue");
+    Panel lose = MakePanel(panels, "Popup_Lose", "Defeat", "Button_Continue", "Continue");
+    Panel pause = MakePanel(panels, "Popup_Pause", "Pause", "Button_Resume", "Resume");
+    Panel shop = MakePanel(panels, "Popup_Shop", "Gem shop", "Button_Close", "Close");
+    Panel iap = MakePanel(panels, "Popup_IAP", "Purchase", "Button_Close", "Close");
+    Panel tutorial = MakePanel(panels, "Popup_Tutorial", "How to play", "Button_Close", "Close");
+
+    // ---- the battle objects ----
+    SceneObject* gameplayObject = e.CreateObject("Gameplay");
+    Main_Gameplay* gameplay = gameplayObject->AddComponent<Main_Gameplay>();
+    gameplay->m_iCurrentCoin = 60;
+    gameplay->m_iBallandFactor = 1;
+    gameplay->m_iCurrentWave = -1;
+    gameplay->m_pSpriterPointToBuildPlayer = PictureRegistry::Intern("UI/BuildSpot");
+    gameplay->m_tranGroupEnemy = groupEnemy;
+    gameplay->m_objGroupPlayer = groupPlayer;
+    gameplay->m_objCircle = circle;
+    gameplay->m_objPopupProperties = properties;
+    gameplay->m_txtPropertieNamePlayer = towerName;
+    gameplay->m_imaPropertieBarDam = damageBar;
+    gameplay->m_objPopupTutorial = tutorial.root;
+    gameplay->m_objBoardWave = boardWave;
+    gameplay->m_txtWave = waveLabel;
+    gameplay->m_txtWaveBattle = waveBattle;
+    gameplay->m_txtCurrentCoin = coinLabel;
+    gameplay->m_txtCurrentHeart = heartLabel;
+
+    SceneObject* statusObject = e.CreateObject("GameStatus");
+    TheGameStatus* status = statusObject->AddComponent<TheGameStatus>();
+    status->m_eGamestatus = WaittingUser;
+    status->m_buStartGame = startButton;
+    status->m_buFastSpeed = speedButton;
+    status->m_buPause = pauseButton;
+    status->m_spStart = PictureRegistry::Intern("UI/ButtonStart");
+    status->m_spPause = PictureRegistry::Intern("UI/ButtonHalt");
+    status->m_spSpeedNormal = PictureRegistry::Intern("UI/SpeedNormal");
+    status->m_spSpeedFast = PictureRegistry::Intern("UI/SpeedFast");
+    status->m_objWin = win.root;
+    status->m_objLose = lose.root;
+    status->m_objPause = pause.root;
+    status->m_objShop = shop.root;
+    status->m_objIAP = iap.root;
+    status->m_objTextPause = textPause;
+    // Transient popups the pause panel would otherwise sit on top of; each reopens on its own tap.
+    status->activeUIElements = {groupPlayer, properties, circle, boardWave};
+
+    // The buttons the panels own until their own screens take them over.
+    Ref<Main_Gameplay> gameplayRef(gameplay);
+    Ref<TheGameStatus> statusRef(status);
+    levelUpButton->AddListener([gameplayRef] {
+        if (gameplayRef) gameplayRef->PlayerProperities_LevelUp();
+    });
+    sellButton->AddListener([gameplayRef] {
+        if (gameplayRef) gameplayRef->PlayerProperities_Sell();
+    });
+    // Resume goes through the toggle so the state leaves Pausing too; a panel opened outside a
+    // pause (the back key before the first start) just closes.
+    Ref<SceneObject> pauseRoot(pause.root);
+    pause.button->AddListener([statusRef, pauseRoot] {
+        if (statusRef && statusRef->m_eGamestatus == Pausing) statusRef->TogglePause();
+        else if (pauseRoot) pauseRoot->SetActive(false);
+    });
+    for (const Panel* p : {&shop, &iap, &tutorial}) {
+        Ref<SceneObject> root(p->root);
+        p->button->AddListener([root] {
+            if (root) root->SetActive(false);
+        });
+    }
+}
+
+void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

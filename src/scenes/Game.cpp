@@ -1,7 +1,16 @@
 #include "scenes/Game.h"
 
+#include "battle/TheGameConfig.h"
+#include "battle/TheIndexLevelManager.h"
+#include "levels/LevelTemplateFile.h"
+#include "localisation/Localisation.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "scenes/AudioTemplates.h"
+#include "scenes/BootScene.h"
 #include "scenes/DemoScene.h"
+#include "scenes/EffectTemplates.h"
+#include "scenes/GameplayScene.h"
 
 namespace {
 bool exitRequested = false;
@@ -11,9 +20,34 @@ int exitCodeValue = 0;
 std::string RegisterGame(const GameLaunch& launch) {
     exitRequested = false;
     exitCodeValue = 0;
+
+    // registrations
     RegisterDemoScene();
-    if (!launch.scene.empty()) return launch.scene;
-    return "Demo";
+    RegisterAudioTemplates();
+    RegisterEffectTemplates();
+    RegisterLevelTemplates();
+    RegisterGameplayScene();
+
+    if (!launch.language.empty()) Localisation::SetLanguageOverride(launch.language);
+    Localisation::InitializeLocalisation();
+
+    // What world and level selection would have chosen.
+    if (launch.world > 0) {
+        TheIndexLevelManager::INDEX_WORKD = launch.world - 1;
+        TheIndexLevelManager::INDEX_LEVEL = launch.level - 1;
+    }
+    if (launch.difficulty == "easy") TheGameConfig::GAME_DIFFICULT = 0;
+    if (launch.difficulty == "normal") TheGameConfig::GAME_DIFFICULT = 1;
+    if (launch.difficulty == "hard") TheGameConfig::GAME_DIFFICULT = 2;
+
+    std::string target = launch.scene;
+    if (target.empty()) target = launch.world > 0 ? "Gameplay" : "Demo";
+    if (!platform::Engine::Get().HasScene(target)) {
+        platform::Log::Error("no scene named '" + target + "'");
+        return target; // the app reports it and exits
+    }
+    RegisterBootScene(target);
+    return "Boot";
 }
 
 bool GameWantsExit(int& exitCode) {

@@ -4,6 +4,7 @@
 
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
+#include "wallet/TheCoinAndGem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -111,6 +112,9 @@ void BuildGameplayScene() {
     Camera* camera = cam->AddComponent<Camera>();
     camera->SetOrthographicSize(5.4f);
     camera->SetBackgroundColor(Color::Rgba8(79, 127, 53));
+
+    // Every scene carries its player store.
+    e.CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
 
     // ---- the map side ----
     // Open ground: taps that hit nothing else land here and close the menus. Drawn under everything.

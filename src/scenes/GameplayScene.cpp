@@ -226,7 +226,7 @@ void BuildGameplayScene() {
     gameplay->m_iCurrentCoin = 60;
     gameplay->m_iBallandFactor = 1;
     gameplay->m_iCurrentWave = -1;
-    gameplay->m_pSpriterPointToBuildPlayer = PictureRegistry::Intern("UI/BuildSpot");
+    gameplay->m_pSpriterPointToBuildPlayer = PictureRegistry::Intern("Map/BuildSpot");
     gameplay->m_tranGroupEnemy = groupEnemy;
     gameplay->m_objGroupPlayer = groupPlayer;
     gameplay->m_objCircle = circle;

@@ -5,6 +5,8 @@
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
 #include "wallet/TheCoinAndGem.h"
+#include "effects/ObjectPolling.h"
+#include "scenes/EffectTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -115,6 +117,13 @@ void BuildGameplayScene() {
 
     // Every scene carries its player store.
     e.CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
+
+    // The effect store makes its pools when the scene is built; the hearts-lost numbers rise
+    // beside the heart counter of the left strip.
+    SceneObject* effects = e.CreateObject("ObjectPolling");
+    auto* store = effects->AddComponent<ObjectPolling>();
+    GiveEffectTemplates(*store);
+    store->m_arrTextBlood = CreateTextBloodObjects(effects, {-6.2f, 3.55f, 0}, 3);
 
     // ---- the map side ----
     // Open ground: taps that hit nothing else land here and close the menus. Drawn under everything.

@@ -34,6 +34,8 @@ ROAD_WIDTH = 0.9
 SPOT_SIZE = 1.2
 HOME_SIZE = 1.7
 CLEARANCE = 0.15
+SPOT_GAP = 1.4         # centre to centre, so towers on neighbouring spots never overlap
+BOTTOM_ENTRY_X = 3.0   # roads may come up from under the bottom strip right of this
 PX = 100
 
 GROUND_ROADS = ["Road_1", "Road_2", "Road_3", "Road_4"]
@@ -53,6 +55,30 @@ def seg_distance(p, a, b):
     t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - ax) * dx + (p[1] - ay) * dy) / length2))
     cx, cy = ax + t * dx, ay + t * dy
     return math.hypot(p[0] - cx, p[1] - cy)
+
+
+def enters_from_edge(p):
+    """Off the right edge, off the top, or up from under the bottom strip on the right half."""
+    x, y = p
+    return x > MAP_HALF_W or y > MAP_HALF_H or (y < -MAP_HALF_H and x > BOTTOM_ENTRY_X)
+
+
+def off_map(p):
+    return abs(p[0]) > MAP_HALF_W or abs(p[1]) > MAP_HALF_H
+
+
+def check_air_road(where, points, home):
+    """Airplanes fly in from off the map, cost hearts as they leave the home's area, and leave play
+    at the end of their road; so the road must cross the home and end out of sight."""
+    faults = []
+    if not off_map(points[0]):
+        faults.append(f"{where}: Road_Air must start off the map")
+    if not off_map(points[-1]):
+        faults.append(f"{where}: Road_Air must end off the map")
+    near = min(seg_distance(home, a, b) for a, b in zip(points, points[1:]))
+    if near > HOME_SIZE / 4:
+        faults.append(f"{where}: Road_Air misses the home (closest {near:.2f})")
+    return faults
 
 
 def check_level(world, number, level):
@@ -81,18 +107,20 @@ def check_level(world, number, level):
         if len(points) < 2:
             faults.append(f"{where}: {name} needs at least 2 waypoints")
             continue
-        sx, sy = points[0]
-        if name != "Road_Air" and not (sx > MAP_HALF_W or sy > MAP_HALF_H):
-            faults.append(f"{where}: {name} must enter from off the right or top edge")
-        if name != "Road_Air" and math.hypot(points[-1][0] - hx, points[-1][1] - hy) > 0.01:
+        if name == "Road_Air":
+            faults += check_air_road(where, points, level["home"])
+            continue
+        if not enters_from_edge(points[0]):
+            faults.append(f"{where}: {name} must enter from off the right, top or lower right edge")
+        if math.hypot(points[-1][0] - hx, points[-1][1] - hy) > 0.01:
             faults.append(f"{where}: {name} must end at the home")
     ground = [p for n, p in paths.items() if n != "Road_Air"]
     half = SPOT_SIZE / 2
     for i, (x, y) in enumerate(level["spots"]):
         tag = f"{where}: spot {i + 1} at ({x}, {y})"
-        if y < BOTTOM_STRIP_Y:
-            faults.append(f"{tag} is below the bottom HUD strip")
-        if x - half <= LEFT_STRIP_X or x + half > MAP_HALF_W or y + half > TOP_BAND_Y:
+        if y - half <= BOTTOM_STRIP_Y:
+            faults.append(f"{tag} reaches into the bottom HUD strip")
+        if x - half <= LEFT_STRIP_X or x + half >= MAP_HALF_W or y + half > TOP_BAND_Y:
             faults.append(f"{tag} is under the HUD or off the map")
         for points in ground:
             d = min(seg_distance((x, y), a, b) for a, b in zip(points, points[1:]))
@@ -103,6 +131,8 @@ def check_level(world, number, level):
         for j, (ox, oy) in enumerate(level["spots"][:i]):
             if abs(x - ox) < SPOT_SIZE and abs(y - oy) < SPOT_SIZE:
                 faults.append(f"{tag} overlaps spot {j + 1}")
+            elif math.hypot(x - ox, y - oy) < SPOT_GAP:
+                faults.append(f"{tag} crowds spot {j + 1}: two towers there would stand in each other")
     return faults
 
 
@@ -181,35 +211,81 @@ def road_svg(world, number, level):
             + "\n".join(layers) + "\n</svg>\n")
 
 
+# The grass of each background: base, dark patches, light patches, flower colours, and the ground
+# strip under the skill bar (earth, darker earth, grass lip) that goes with it.
+BACKGROUNDS = {
+    1: {"grass": GRASS, "dark": GRASS_DARK, "light": "#86b85c", "flowers": ["#f2b90f", "#ffffff", "#e86a5c"],
+        "tufts": 140, "stones": 14},
+    # Deep spring meadow: greener, more flowers, for the two-road levels.
+    2: {"grass": "#5f9a41", "dark": "#46732f", "light": "#7bb055", "flowers": ["#f2b90f", "#ffffff", "#b98ee0"],
+        "tufts": 170, "stones": 10, "earth": ("#74532f", "#624526")},
+    # Dry late-summer field: olive grass, sandy bare patches and more stones, for the last levels.
+    3: {"grass": "#8fa54a", "dark": "#6f8a3a", "light": "#c9b26a", "flowers": ["#f2b90f", "#e8e0c0"],
+        "tufts": 120, "stones": 26, "earth": ("#86623a", "#735330")},
+}
+
+
 def background_svg(n):
     """Grass seen from above: two greens in soft patches, tufts, small flowers and stones. Nothing
     large, since every level of the background lays its own road over it."""
+    look = BACKGROUNDS[n]
     w, h = 1129, 755
     rng = random.Random(n * 7919)
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">',
            f"  <!-- Battlefield background {n}: stretched by (1.7, 1.43) to cover the 19.2 x 10.8 map. -->",
-           f'  <rect width="{w}" height="{h}" fill="{GRASS}"/>']
+           f'  <rect width="{w}" height="{h}" fill="{look["grass"]}"/>']
     for _ in range(26):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         out.append(f'  <ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rng.uniform(40, 110):.0f}" ry="{rng.uniform(25, 70):.0f}" '
-                   f'fill="{GRASS_DARK}" opacity="0.35"/>')
+                   f'fill="{look["dark"]}" opacity="0.35"/>')
     for _ in range(18):
         x, y = rng.uniform(0, w), rng.uniform(0, h)
         out.append(f'  <ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rng.uniform(30, 80):.0f}" ry="{rng.uniform(20, 50):.0f}" '
-                   f'fill="#86b85c" opacity="0.35"/>')
-    for _ in range(140):
+                   f'fill="{look["light"]}" opacity="0.35"/>')
+    for _ in range(look["tufts"]):
         x, y = rng.uniform(8, w - 8), rng.uniform(8, h - 8)
         out.append(f'  <path d="M {x - 6:.0f} {y + 4:.0f} L {x - 3:.0f} {y - 5:.0f} M {x:.0f} {y + 4:.0f} L {x:.0f} {y - 7:.0f} '
-                   f'M {x + 6:.0f} {y + 4:.0f} L {x + 3:.0f} {y - 5:.0f}" stroke="{GRASS_DARK}" stroke-width="2.5" '
+                   f'M {x + 6:.0f} {y + 4:.0f} L {x + 3:.0f} {y - 5:.0f}" stroke="{look["dark"]}" stroke-width="2.5" '
                    f'stroke-linecap="round" fill="none"/>')
     for _ in range(34):
         x, y = rng.uniform(10, w - 10), rng.uniform(10, h - 10)
-        colour = rng.choice(["#f2b90f", "#ffffff", "#e86a5c"])
+        colour = rng.choice(look["flowers"])
         out.append(f'  <circle cx="{x:.0f}" cy="{y:.0f}" r="3.5" fill="{colour}" stroke="{INK}" stroke-width="1.2"/>')
-    for _ in range(14):
+    for _ in range(look["stones"]):
         x, y = rng.uniform(10, w - 10), rng.uniform(10, h - 10)
         out.append(f'  <ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rng.uniform(5, 9):.1f}" ry="{rng.uniform(4, 6):.1f}" '
                    f'fill="#9aa3ad" stroke="{INK}" stroke-width="2"/>')
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def land_svg(n):
+    """The ground strip under the skill bar for background n: earth under a wavy grass lip, stones.
+    Background 1's strip is drawn by hand; the others follow its shape in their own colours."""
+    look = BACKGROUNDS[n]
+    earth, earth_dark = look["earth"]
+    rng = random.Random(n * 104729)
+    lip = " ".join(f"Q {x + 60} 44 {x} 30" for x in range(1800, -1, -120))
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="220" viewBox="0 0 1920 220">',
+           f"  <!-- Ground strip {n} along the bottom of the battle screen: earth under a grass lip, with stones. -->",
+           f'  <rect x="0" y="24" width="1920" height="196" fill="{earth}"/>',
+           f'  <path d="M 0 60 Q 240 78 480 62 T 960 64 T 1440 60 T 1920 62 L 1920 220 L 0 220 Z" fill="{earth_dark}"/>',
+           f'  <path d="M 0 0 L 1920 0 L 1920 30 {lip} Z" fill="{look["dark"]}" stroke="{INK}" stroke-width="5" '
+           'stroke-linejoin="round"/>',
+           f'  <g fill="#9aa3ad" stroke="{INK}" stroke-width="4">']
+    for i in range(7):
+        x = 140 + i * 275 + rng.uniform(-40, 40)
+        out.append(f'    <ellipse cx="{x:.0f}" cy="{rng.uniform(105, 175):.0f}" rx="{rng.uniform(22, 40):.0f}" '
+                   f'ry="{rng.uniform(14, 22):.0f}"/>')
+    out.append("  </g>")
+    out.append(f'  <g fill="#8d96a0" stroke="{INK}" stroke-width="3">')
+    for i in range(6):
+        x = 260 + i * 280 + rng.uniform(-30, 30)
+        out.append(f'    <ellipse cx="{x:.0f}" cy="{rng.uniform(78, 150):.0f}" rx="{rng.uniform(11, 15):.0f}" '
+                   f'ry="{rng.uniform(7, 9):.0f}"/>')
+    out.append("  </g>")
+    out.append(f'  <path d="M 40 200 L 1880 200" stroke="{earth_dark}" stroke-width="4" stroke-dasharray="60 90" '
+               'stroke-linecap="round"/>')
     out.append("</svg>")
     return "\n".join(out) + "\n"
 
@@ -244,7 +320,12 @@ def main():
         write(os.path.join(assets, "Data", "Levels", f"World_{w}", f"Level_{l}.xml"), level_xml(w, l, level))
         write(os.path.join(assets, "Path", f"World_{w}", f"Level_{l}.svg"), road_svg(w, l, level))
     for n in args.background:
+        if n not in BACKGROUNDS:
+            print(f"no look for background {n}; known: {sorted(BACKGROUNDS)}", file=sys.stderr)
+            return 1
         write(os.path.join(assets, "BG", f"{n}.svg"), background_svg(n))
+        if "earth" in BACKGROUNDS[n]:
+            write(os.path.join(assets, "BG", f"Land_{n}.svg"), land_svg(n))
     return 0
 
 

@@ -75,7 +75,8 @@ TEST(GameStatus, StartHaltsAndResumesAndEachResumeAsksForAWave) {
     EXPECT_EQ(t.s->m_eGamestatus, Playing);
     EXPECT_EQ(t.Face(t.s->m_buStartGame), t.s->m_spPause);
     EXPECT_FALSE(t.Shown(t.s->m_objTextPause));
-    EXPECT_EQ(t.Logged("wave loop not built yet"), 1);
+    t.w.StepSeconds(0.6); // the wave step follows half a second later
+    EXPECT_EQ(t.Logged("LOAD WAVE!"), 1);
 
     GameTime::SetTimeScale(2);
     t.Press(t.s->m_buStartGame);
@@ -87,7 +88,8 @@ TEST(GameStatus, StartHaltsAndResumesAndEachResumeAsksForAWave) {
     t.Press(t.s->m_buStartGame);
     EXPECT_EQ(t.s->m_eGamestatus, Playing);
     EXPECT_FALSE(t.Shown(t.s->m_objTextPause));
-    EXPECT_EQ(t.Logged("wave loop not built yet"), 2);
+    t.w.StepSeconds(0.6);
+    EXPECT_EQ(t.Logged("LOAD WAVE!"), 2);
 
     // In the other states the start button does nothing.
     for (GAME_STATUS other : {Pausing, Winning, Losing}) {
@@ -95,7 +97,8 @@ TEST(GameStatus, StartHaltsAndResumesAndEachResumeAsksForAWave) {
         t.Press(t.s->m_buStartGame);
         EXPECT_EQ(t.s->m_eGamestatus, other);
     }
-    EXPECT_EQ(t.Logged("wave loop not built yet"), 2);
+    t.w.StepSeconds(0.6);
+    EXPECT_EQ(t.Logged("LOAD WAVE!"), 2);
 }
 
 TEST(GameStatus, SpeedButtonWorksOnlyWhilePlaying) {

@@ -9,6 +9,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
+#include "platform/core/Template.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
@@ -37,6 +38,8 @@ public:
         e.RemoveSystem(&platform::RenderSystem::Get());
         platform::AudioOutput::Set(nullptr);
         platform::StaticState::ResetAll();
+        // Templates registered by one test (levels, units) must not leak into the next.
+        platform::Templates::Clear();
     }
 
     void Step(int frames = 1) {

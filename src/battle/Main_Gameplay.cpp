@@ -1,13 +1,21 @@
 #include "battle/Main_Gameplay.h"
 
+#include "battle/PhysicsLayers.h"
 #include "battle/TheGameConfig.h"
 #include "battle/TheGameStatus.h"
 #include "battle/TheIndexLevelManager.h"
+#include "levels/CurrentWorldProgress.h"
+#include "levels/TheLoadXmlManager.h"
+#include "levels/ThePrefabLevel.h"
+#include "units/enemies/TheEnemy.h"
+#include "units/enemies/TheEnemyConfig.h"
 #include "audio/TheAudio.h"
 #include "effects/ObjectPolling.h"
 #include "localisation/Localisation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -125,7 +133,7 @@ void Main_Gameplay::Update() {
     Camera* camera = Camera::Main();
     if (!camera) return;
     InputMouse = camera->ScreenToWorld(Input::PointerPosition());
-    m_raycastHit = PhysicsSystem::Get().HitTest(InputMouse.XY());
+    m_raycastHit = PhysicsSystem::Get().HitTest(InputMouse.XY(), LAYER_MASK_TAP);
     lastHit_ = m_raycastHit.object;
     if (!m_raycastHit || m_bShowPopUp) return;
 
@@ -170,18 +178,269 @@ int Main_Gameplay::GetStar() const {
     return 2;
 }
 
-// ---- wave loop: the composition of waves comes with the spawner ----
+namespace {
 
-void Main_Gameplay::LoadWave() { Log::Debug("wave loop not built yet"); }
+// Lower-cases the letters of the scripts our string tables use (Latin, Greek, Cyrillic); other
+// characters, and scripts without case, pass through unchanged.
+char32_t LowerLetter(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+    if (c == 0x130) return U'i';
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && (c & 1)) return c + 1;
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2)) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+std::string LowerCase(const std::string& pText) {
+    std::string out;
+    out.reserve(pText.size());
+    for (size_t i = 0; i < pText.size();) {
+        const unsigned char lead = static_cast<unsigned char>(pText[i]);
+        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        if (len == 1 || i + len > pText.size()) {
+            out += static_cast<char>(lead < 0x80 ? LowerLetter(lead) : lead);
+            i += 1;
+            continue;
+        }
+        if (len != 2) { // nothing we lower-case lies beyond two bytes
+            out.append(pText, i, len);
+            i += len;
+            continue;
+        }
+        const char32_t c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(pText[i + 1]) & 0x3Fu);
+        const char32_t l = LowerLetter(c);
+        out += static_cast<char>(0xC0 | (l >> 6));
+        out += static_cast<char>(0x80 | (l & 0x3F));
+        i += 2;
+    }
+    return out;
+}
+
+// An airplane kind drawn again as the last airplane of the wave is redrawn, up to this many draws.
+constexpr int MAX_DRAWS_OF_KIND = 10;
+
+void ShowWaveCounter(Main_Gameplay& pBattle, int pWave, int pNumOfWave) {
+    if (Label* l = pBattle.m_txtWave.Get()) l->SetText(std::to_string(pWave + 1) + " / " + std::to_string(pNumOfWave));
+}
+
+void DeclareWin(Main_Gameplay& pBattle) {
+    TheGameStatus* status = TheGameStatus::Instance;
+    // A second pending wave step after the last wave must not start a second victory (and pay
+    // its gems twice).
+    if (status && status->m_eGamestatus == Winning) return;
+    if (status) {
+        status->m_eGamestatus = Winning;
+        status->SetGameStatus();
+    }
+
+    const int world = TheIndexLevelManager::INDEX_WORKD;
+    const int levelIndex = TheIndexLevelManager::INDEX_LEVEL;
+    std::vector<int>& stars = CurrentWorldProgress::m_ListStart;
+    std::vector<int>& marks = CurrentWorldProgress::m_ListLabelDiffcuft;
+    // A battle opened without the level selection (straight from the command line) has no lists
+    // yet: take them from the file so the other levels' values are written back unchanged.
+    if (static_cast<int>(stars.size()) <= levelIndex) TheLoadXmlManager::LoadStarWorldfromXml(stars, world);
+    if (static_cast<int>(marks.size()) <= levelIndex) TheLoadXmlManager::LoadLabelDiffcuftfromXml(marks, world);
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(stars.size()) ||
+        levelIndex >= static_cast<int>(marks.size())) {
+        Log::Error("Main_Gameplay: the progress of world " + std::to_string(world + 1) + " has no level " +
+                   std::to_string(levelIndex + 1) + ", the win is not saved");
+        return;
+    }
+    stars[levelIndex] = pBattle.GetStar();
+    TheLoadXmlManager::SaveStarWorldToXml(stars);
+    marks[levelIndex] = TheGameConfig::GAME_DIFFICULT + 1;
+    TheLoadXmlManager::SaveLabelDiffcuftToXml(marks);
+}
+
+const Template* DrawKind(Main_Gameplay& pBattle, const std::vector<const Template*>& pKinds) {
+    const Template* kind = nullptr;
+    for (int draw = 0; draw < MAX_DRAWS_OF_KIND; ++draw) {
+        kind = pKinds[Random::Range(0, static_cast<int>(pKinds.size()))];
+        if (!kind || kind->tag != "isEnemy_Airplane") break;
+        if (kind != pBattle.m_preEnemy) {
+            // Two groups of one wave should not be the same airplane, while there is a choice.
+            if (TheAudio::Instance_Mu) TheAudio::Instance_Mu->Sound_AirplaneMove();
+            pBattle.m_preEnemy = kind;
+            break;
+        }
+    }
+    return kind;
+}
+
+int TakeFreeRoad(ThePrefabLevel& pLevel) {
+    if (pLevel.m_iIIIINumOfRoad < 1) return 1;
+    std::vector<bool>& full = pLevel.m_arrRoadFullCheck;
+    for (int r = 0; r < pLevel.m_iIIIINumOfRoad && r < static_cast<int>(full.size()); ++r) {
+        if (!full[r]) {
+            full[r] = true;
+            return r + 1;
+        }
+    }
+    return pLevel.m_iIIIINumOfRoad + 1;
+}
+
+void SetKindParameters(Main_Gameplay& pBattle, const std::string& pName) {
+    struct Kind {
+        const char* name;
+        float delay;
+        int step;
+    };
+    static constexpr Kind table[] = {
+        {"Soldier", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_SOLDIER, TheEnemyConfig::STEP_BLOOD_SOLIDER},
+        {"Tank_1", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_TANK_1, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_TANK_1},
+        {"Tank_2", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_TANK_2, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_TANK_2},
+        {"Tank_3", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_TANK_3, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_TANK_3},
+        {"Tank_4", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_TANK_4, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_TANK_4},
+        {"Tank_5", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_TANK_5, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_TANK_5},
+        {"Car_1", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_CAR_1, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_CAR_1},
+        {"Car_2", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_CAR_2, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_CAR_2},
+        {"Car_3", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_CAR_3, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_CAR_3},
+        {"Car_4", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_CAR_4, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_CAR_4},
+        {"Airplane_1", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_AIRPLANE_1, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_AIRPLANE_1},
+        {"Airplane_2", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_AIRPLANE_2, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_AIRPLANE_2},
+        {"Airplane_3", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_AIRPLANE_3, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_AIRPLANE_3},
+        {"Airplane_4", TheEnemyConfig::TIME_DELAY_ENEMY_MOVE_AIRPLANE_4, TheEnemyConfig::STEP_BLOOD_EACH_WAVE_AIRPLANE_4},
+    };
+    for (const Kind& k : table) {
+        if (pName == k.name) {
+            pBattle.m_fTimeDelayMove = k.delay;
+            pBattle.m_pHesoBlood = k.step;
+            return;
+        }
+    }
+}
+
+void SpawnOne(Main_Gameplay& pBattle, const Template& pKind, int pRoad, int pIndex, int pWave) {
+    SceneObject* object = Instantiate(pKind, Vec3{40.0f, 40.0f, 0.0f}, 0.0f);
+    pBattle.pEnemy = object;
+    TheEnemy* enemy = object ? object->GetComponent<TheEnemy>() : nullptr;
+    pBattle.pTheEnemy = enemy;
+    if (!enemy) {
+        // Not a unit: it never counts itself onto the wave, so it must not stay on the map either.
+        Log::Error("Main_Gameplay: enemy template \"" + pKind.path + "\" makes no TheEnemy");
+        if (object) Engine::Get().Destroy(object);
+        return;
+    }
+
+    if (pKind.tag == "isEnemy_Airplane") {
+        enemy->m_eRoad = Road_Air;
+    } else if (pRoad >= 1 && pRoad <= 4) {
+        enemy->m_eRoad = static_cast<ROAD>(Road_1 + (pRoad - 1));
+    }
+    if (SceneObject* group = pBattle.m_tranGroupEnemy.Get()) object->GetTransform().SetParent(&group->GetTransform());
+    enemy->m_fDelayMove = pBattle.m_fTimeDelayMove * static_cast<float>(pIndex) + 0.5f;
+
+    const int base = enemy->m_iHeart + pBattle.m_pHesoBlood * pWave;
+    const int scaled = base + static_cast<int>(pBattle.m_iDifficult * static_cast<float>(base));
+    enemy->m_iHeart = static_cast<int>(pBattle.m_iBallandFactor * static_cast<float>(scaled));
+}
+
+} // namespace
+
+// ---- wave loop: waits for a wave to be cleared, releases the next, declares the win ----
+
+void Main_Gameplay::LoadWave() { StartRoutine(Wait(0.5f)); }
 
 Routine Main_Gameplay::Wait(float pTime) {
     co_await platform::Wait(pTime);
     Sub_LoadWave();
 }
 
-void Main_Gameplay::Sub_LoadWave() { Log::Debug("wave loop not built yet"); }
+void Main_Gameplay::Sub_LoadWave() {
+    Log::Info("LOAD WAVE!");
+    ThePrefabLevel* level = m_thePrefabLevel;
+    if (!level) {
+        Log::Error("Main_Gameplay: no level in the battle, there are no waves to release");
+        return;
+    }
+    const int numOfWave = level->m_iIIIINumOfWave;
+    ShowWaveCounter(*this, m_iCurrentWave, numOfWave);
 
-void Main_Gameplay::SpawnEnemiesForCurrentWave() { Log::Debug("wave loop not built yet"); }
+    if (m_iTotalEnemyOnWave > 0) return; // the wave is still being fought
+
+    TheGameStatus* status = TheGameStatus::Instance;
+    if (m_iCurrentHeart <= 0) {
+        if (status) {
+            status->m_eGamestatus = Losing;
+            status->SetGameStatus();
+        }
+        return;
+    }
+
+    if (m_iCurrentWave >= numOfWave - 1) {
+        DeclareWin(*this);
+        return;
+    }
+
+    m_iCurrentWave += 1;
+    ShowWaveCounter(*this, m_iCurrentWave, numOfWave);
+    SetActive(m_objBoardWave, true);
+    if (Label* board = m_txtWaveBattle.Get()) {
+        if (m_iCurrentWave < numOfWave - 1) {
+            board->SetText(Localisation::GetString("Wave") + " " + std::to_string(m_iCurrentWave + 1));
+        } else {
+            board->SetText(Localisation::GetString("Last") + " " + LowerCase(Localisation::GetString("Wave")));
+            PlaySoundtrack();
+        }
+    }
+    if (TheAudio::Instance_So) TheAudio::Instance_So->MoveBoard(1.0f);
+    level->ResetArrBoolCheckFullRoad();
+    m_preEnemy = nullptr;
+    SpawnEnemiesForCurrentWave();
+
+    if (m_iTotalEnemyOnWave <= 0) {
+        // Nothing was released (no enemy kind, or no road group in this wave): no enemy will ever
+        // ask for the next wave, so ask now instead of leaving the battle stuck.
+        Log::Warning("Main_Gameplay: wave " + std::to_string(m_iCurrentWave + 1) + " released no enemy");
+        LoadWave();
+    }
+}
+
+void Main_Gameplay::SpawnEnemiesForCurrentWave() {
+    ThePrefabLevel* level = m_thePrefabLevel;
+    if (!level) return;
+    const int wave = m_iCurrentWave;
+    if (wave < 0 || wave >= static_cast<int>(level->m_arrNumOfRoadOnWave.size())) {
+        Log::Error("Main_Gameplay: the level has no road groups for wave " + std::to_string(wave + 1));
+        return;
+    }
+    const std::vector<const Template*>& kinds = level->m_listEnemyOnThisLevel;
+    if (kinds.empty()) return; // logged by the level when it loaded its kinds
+
+    const int groups = level->m_arrNumOfRoadOnWave[wave];
+    for (int i = 0; i < groups; ++i) {
+        // Never set back: once a fourth group has come, every later group of the battle is weaker.
+        if (i == 3) m_iBallandFactor = TheGameConfig::BALLAND_FACTOR_WAVE_3;
+        else if (i >= 4) m_iBallandFactor = TheGameConfig::BALLAND_FACTOR_WAVE_4;
+
+        const int road = TakeFreeRoad(*level);
+
+        const Template* kind = nullptr;
+        int drawn = 0;
+        if (wave == 0) {
+            kind = kinds[0];
+            drawn = Random::Range(TheGameConfig::NUM_SOLDIER_ENEMY_WAVE_0_MIN, TheGameConfig::NUM_SOLDIER_ENEMY_WAVE_0_MAX);
+        } else {
+            kind = DrawKind(*this, kinds);
+            if (kind && kind->name == "Soldier") {
+                drawn = Random::Range(TheGameConfig::NUM_SOLDIER_ENEMY_EVERY_WAVE_MIN,
+                                      TheGameConfig::NUM_SOLDIER_ENEMY_EVERY_WAVE_MAX);
+            } else {
+                if (TheAudio::Instance_Mu) TheAudio::Instance_Mu->Sound_TankMove();
+                drawn = Random::Range(TheGameConfig::NUM_ENEMY_EVERY_WAVE_MIN, TheGameConfig::NUM_ENEMY_EVERY_WAVE_MAX);
+            }
+        }
+        m_objEnemy = kind;
+        if (!kind) continue;
+        SetKindParameters(*this, kind->name);
+
+        for (int k = 0; k <= drawn; ++k) SpawnOne(*this, *kind, road, k, wave);
+    }
+}
 
 // ---- tower menu and panel: opening them; building, upgrading and selling come with the towers ----
 

@@ -1,5 +1,7 @@
 #include "battle/TheHomeOfLevel.h"
 
+#include "units/enemies/TheEnemy.h"
+
 #include "audio/TheAudio.h"
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
@@ -25,9 +27,10 @@ void HeartsLostText(int pAmount) {
 void HomeLostSound() {
     if (TheAudio::Instance_So) TheAudio::Instance_So->HomeLostBlood(0.8f);
 }
-// The enemy unit does not exist yet; once it does this becomes
-//   if (const TheEnemy* e = pAirplane.GetComponent<TheEnemy>()) return e->m_iDam;
-float DamageOf(const SceneObject& pAirplane) { return 0.0f; }
+float DamageOf(const SceneObject& pAirplane) {
+    const TheEnemy* e = pAirplane.GetComponent<TheEnemy>();
+    return e ? e->m_iDam : 0.0f;
+}
 
 } // namespace
 

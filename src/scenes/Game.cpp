@@ -2,6 +2,7 @@
 
 #include "battle/TheGameConfig.h"
 #include "battle/TheIndexLevelManager.h"
+#include "levels/InitDataToSDAndroid.h"
 #include "levels/LevelTemplateFile.h"
 #include "localisation/Localisation.h"
 #include "platform/core/Engine.h"
@@ -10,7 +11,9 @@
 #include "scenes/BootScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/EnemyTemplates.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/TowerTemplates.h"
 
 namespace {
 bool exitRequested = false;
@@ -25,8 +28,13 @@ std::string RegisterGame(const GameLaunch& launch) {
     RegisterDemoScene();
     RegisterAudioTemplates();
     RegisterEffectTemplates();
+    RegisterTowerTemplates();
+    RegisterEnemyTemplates();
     RegisterLevelTemplates();
     RegisterGameplayScene();
+
+    // The progress files must be in place before any screen reads them.
+    InitDataToSDAndroid::CopyMissingDefaults(InitDataToSDAndroid::ShippedDefaults());
 
     if (!launch.language.empty()) Localisation::SetLanguageOverride(launch.language);
     Localisation::InitializeLocalisation();

@@ -7,6 +7,15 @@
 #include "wallet/TheCoinAndGem.h"
 #include "effects/ObjectPolling.h"
 #include "scenes/EffectTemplates.h"
+// --- towers (helper "towers") ---
+#include "scenes/TowerTemplates.h"
+// --- end towers ---
+// --- enemies (helper "enemies") ---
+#include "scenes/EnemyTemplates.h"
+// --- end enemies ---
+// --- skills (helper "skills") ---
+#include "scenes/SkillBar.h"
+// --- end skills ---
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -248,6 +257,13 @@ void BuildGameplayScene() {
     gameplay->m_txtWaveBattle = waveBattle;
     gameplay->m_txtCurrentCoin = coinLabel;
     gameplay->m_txtCurrentHeart = heartLabel;
+    // --- towers (helper "towers") ---
+    GiveTowerTemplates(*gameplay);
+    // --- end towers ---
+    // --- enemies (helper "enemies") ---
+    // What a killed carrier releases.
+    gameplay->m_objSoldier = Templates::Find(ENEMY_SOLDIER);
+    // --- end enemies ---
 
     SceneObject* statusObject = e.CreateObject("GameStatus");
     TheGameStatus* status = statusObject->AddComponent<TheGameStatus>();
@@ -290,6 +306,11 @@ void BuildGameplayScene() {
             if (root) root->SetActive(false);
         });
     }
+
+    // --- skills (helper "skills") ---
+    // After the controller: the bar places its home defence at the home the level brings.
+    AddSkillBarToScene(skillBar);
+    // --- end skills ---
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

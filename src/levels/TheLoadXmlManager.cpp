@@ -1,0 +1,230 @@
+#include "levels/TheLoadXmlManager.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "battle/TheIndexLevelManager.h"
+#include "levels/ThePathDataManager.h"
+#include "platform/core/AppContext.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PersistentFolder.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/XmlDocument.h"
+#include "platform/storage/XmlNode.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int LOWEST_VALUE = 0;
+constexpr int HIGHEST_VALUE = 3; // both the stars and the difficulty mark run from 0 to 3
+
+struct LevelMarks {
+    int mark = 0;
+    int stars = 0;
+};
+
+// What one reading of a progress file found.
+struct Reading {
+    bool readable = false;           // XML with a document element
+    std::vector<LevelMarks> levels;  // one per level node; damaged levels read as not won
+    std::vector<int> damaged;        // level indices whose values could not be read
+};
+
+std::optional<int> ParseMark(std::string_view text) {
+    // Hand-edited files tend to carry spaces or line breaks around the number; those are harmless.
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    if (value < LOWEST_VALUE || value > HIGHEST_VALUE) return std::nullopt;
+    return value;
+}
+
+Reading Read(XmlDocument& doc) {
+    Reading r;
+    const XmlNode root = doc.Root();
+    if (!root) return r;
+    r.readable = true;
+    const int count = root.ChildCount();
+    for (int i = 0; i < count; ++i) {
+        const XmlNode level = root.Child(i);
+        const std::optional<int> mark = ParseMark(level.Child(TheLoadXmlManager::CHILD_DIFFICULT_MARK).InnerText());
+        const std::optional<int> stars = ParseMark(level.Child(TheLoadXmlManager::CHILD_STAR).InnerText());
+        if (level.ChildCount() < 2 || !mark || !stars) {
+            r.damaged.push_back(i);
+            r.levels.push_back({});
+        } else {
+            r.levels.push_back({*mark, *stars});
+        }
+    }
+    return r;
+}
+
+Reading ReadText(std::string_view text, XmlDocument& doc) {
+    if (!doc.Parse(text)) return {};
+    return Read(doc);
+}
+
+std::string LevelList(const std::vector<int>& pLevels) {
+    std::string s;
+    for (int i : pLevels) s += (s.empty() ? "" : ", ") + std::to_string(i + 1);
+    return s;
+}
+
+// The progress file's reading, after restoring it where it was missing or damaged. `ok` is false
+// when there is nothing readable at all.
+Reading EnsureSound(const std::string& fileName, const std::string& defaultResource, bool& ok) {
+    ok = false;
+    PersistentFolder* folder = AppContext::Folder();
+    if (!folder) {
+        Log::Error("progress: no persistent folder, " + fileName + " cannot be read or written");
+        return {};
+    }
+
+    const std::optional<std::string> text = folder->ReadText(fileName);
+    const std::optional<std::string> shipped = Resources::LoadText(defaultResource);
+    XmlDocument shippedDoc;
+    const Reading shippedReading = shipped ? ReadText(*shipped, shippedDoc) : Reading{};
+    const bool canRestore = shippedReading.readable;
+
+    if (!text) {
+        if (!canRestore) {
+            Log::Error("progress: " + fileName + " is missing and there is no readable default \"" +
+                       defaultResource + "\" to restore it from");
+            return {};
+        }
+        if (!folder->WriteTextAtomic(fileName, *shipped)) {
+            Log::Error("progress: " + fileName + " is missing and could not be written again");
+            return {};
+        }
+        Log::Warning("progress: " + fileName + " was missing, restored the shipped default");
+        ok = true;
+        return shippedReading;
+    }
+
+    XmlDocument doc;
+    const Reading found = ReadText(*text, doc);
+    if (found.readable && found.damaged.empty()) {
+        ok = true;
+        return found;
+    }
+
+    std::string what = !found.readable ? std::string("is not readable XML") : std::string();
+    if (found.readable && !found.damaged.empty()) what = "has unreadable marks at level(s) " + LevelList(found.damaged);
+
+    if (!canRestore) {
+        // Nothing to restore from: leave the file for a human to look at, and play on with what
+        // can be read (damaged levels count as not won).
+        Log::Error("progress: " + fileName + " " + what + "; there is no readable default \"" + defaultResource +
+                   "\", the damaged levels count as not won");
+        ok = found.readable;
+        return found;
+    }
+
+    // Keep the damaged file before anything overwrites it; without that copy, touch nothing.
+    const std::string aside = fileName + ".corrupt";
+    if (!folder->WriteTextAtomic(aside, *text)) {
+        Log::Error("progress: " + fileName + " " + what + ", and the copy " + aside +
+                   " could not be written; the file is left as it is");
+        ok = found.readable;
+        return found;
+    }
+
+    // The shipped default, with every level that could still be read carried over.
+    const XmlNode root = shippedDoc.Root();
+    Reading repaired = shippedReading;
+    repaired.damaged.clear();
+    for (int i = 0; i < static_cast<int>(repaired.levels.size()); ++i) {
+        if (i >= static_cast<int>(found.levels.size())) continue;
+        bool damaged = false;
+        for (int d : found.damaged) damaged = damaged || d == i;
+        if (damaged) {
+            repaired.levels[i] = {};
+        } else {
+            repaired.levels[i] = found.levels[i];
+        }
+        const XmlNode level = root.Child(i);
+        level.Child(TheLoadXmlManager::CHILD_DIFFICULT_MARK).SetInnerText(std::to_string(repaired.levels[i].mark));
+        level.Child(TheLoadXmlManager::CHILD_STAR).SetInnerText(std::to_string(repaired.levels[i].stars));
+    }
+    if (!folder->WriteTextAtomic(fileName, shippedDoc.ToString())) {
+        Log::Error("progress: " + fileName + " " + what + ", and the restored file could not be written");
+        ok = found.readable;
+        return found;
+    }
+    Log::Warning("progress: " + fileName + " " + what + "; kept it as " + aside +
+                 " and restored the shipped default, keeping every level that could be read");
+    ok = true;
+    return repaired;
+}
+
+} // namespace
+
+std::string TheLoadXmlManager::PathOfDataGame() {
+    return ThePathDataManager::GetPathWorld(TheIndexLevelManager::INDEX_WORKD);
+}
+
+bool TheLoadXmlManager::CheckUserData(const std::string& pFileName, const std::string& pDefaultResource) {
+    bool ok = false;
+    EnsureSound(pFileName, pDefaultResource, ok);
+    return ok;
+}
+
+void TheLoadXmlManager::LoadStarWorldfromXml(std::vector<int>& pList, int pIndexOfWorld) {
+    LoadColumn(pList, pIndexOfWorld, CHILD_STAR);
+}
+
+void TheLoadXmlManager::LoadLabelDiffcuftfromXml(std::vector<int>& pList, int pIndexOfWorld) {
+    LoadColumn(pList, pIndexOfWorld, CHILD_DIFFICULT_MARK);
+}
+
+void TheLoadXmlManager::SaveStarWorldToXml(const std::vector<int>& pList) { SaveColumn(pList, CHILD_STAR); }
+
+void TheLoadXmlManager::SaveLabelDiffcuftToXml(const std::vector<int>& pList) {
+    SaveColumn(pList, CHILD_DIFFICULT_MARK);
+}
+
+void TheLoadXmlManager::LoadColumn(std::vector<int>& pList, int pIndexOfWorld, int pChild) {
+    pList.clear();
+    bool ok = false;
+    const Reading r = EnsureSound(ThePathDataManager::GetFileName_UserData(pIndexOfWorld),
+                                  ThePathDataManager::GetResource_DefaultUserData(pIndexOfWorld), ok);
+    for (const LevelMarks& level : r.levels) pList.push_back(pChild == CHILD_STAR ? level.stars : level.mark);
+}
+
+void TheLoadXmlManager::SaveColumn(const std::vector<int>& pList, int pChild) {
+    const int world = TheIndexLevelManager::INDEX_WORKD;
+    const std::string fileName = ThePathDataManager::GetFileName_UserData(world);
+    bool ok = false;
+    EnsureSound(fileName, ThePathDataManager::GetResource_DefaultUserData(world), ok);
+    PersistentFolder* folder = AppContext::Folder();
+    const std::optional<std::string> text = ok && folder ? folder->ReadText(fileName) : std::nullopt;
+    XmlDocument doc;
+    if (!text || !doc.Parse(*text) || !doc.Root()) {
+        Log::Error("progress: " + fileName + " could not be read, the progress of this win is not saved");
+        return;
+    }
+
+    const XmlNode root = doc.Root();
+    const int count = root.ChildCount();
+    for (int i = 0; i < count; ++i) {
+        if (i >= static_cast<int>(pList.size())) {
+            // A list from another file: write what it covers and keep the rest as it was.
+            Log::Warning("progress: " + std::to_string(pList.size()) + " values for the " + std::to_string(count) +
+                         " levels of " + fileName + "; the other levels keep their values");
+            break;
+        }
+        XmlNode value = root.Child(i).Child(pChild);
+        if (value) value.SetInnerText(std::to_string(pList[i]));
+    }
+    if (!folder->WriteTextAtomic(fileName, doc.ToString())) {
+        Log::Error("progress: " + fileName + " could not be written, the progress of this win is not saved");
+        return;
+    }
+    Log::Info("SAVE STAR DONE !");
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One attacking unit on the map: a foot soldier, a car, a tank or an airplane. The wave spawner
+// makes it from an enemy template and tells it its road; from then on it runs by itself: it waits
+// out its start delay, walks its road waypoint by waypoint while its drawn body turns toward the
+// next one, takes hits from towers and rockets, and leaves play killed, at the end of its road or
+// blown up by the home defence. Whichever way it leaves, it is switched off, never destroyed, and
+// counts itself off the wave; the last one to go asks for the next wave.
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
+
+class ThePlayer; // a built tower (units/towers/)
+
+class TheEnemy : public platform::Component {
+public:
+    // ---- health ----
+    int m_iHeart = 0;            // the template holds the base value, the spawner the scaled one
+    int m_iMaxHeart = 0;         // health when the unit first ran: the bar's full length
+    int m_iNumBringSoldier = 4;  // soldiers a BringSoldier carrier releases when killed
+
+    // ---- road and kind ----
+    std::vector<platform::Ref<platform::SceneObject>> m_listRoad; // copy of the road, taken on first run
+    ENEMY_TYPE m_eEnemyType = Soldier; // the template gives it
+    ROAD m_eRoad = Road_1;             // the spawner (or the releasing carrier) gives it
+    EXTRA m_eExtra = Normal;           // the template gives it
+
+    // ---- per-kind values, taken from TheEnemyConfig on first run ----
+    float m_fSpeedMovable = 0;   // map units per second
+    float m_fSpeedRotation = 0;  // degrees per second
+    float m_iDam = 0;            // hearts it costs at the home (truncated when taken)
+    int m_iCoin = 0;             // coins for a kill, before the coin factor
+    platform::Vec3 m_vScaleShadow{}; // scale of the ground blast when it explodes
+
+    // ---- walking ----
+    int m_iIndexRoad = 0;            // waypoint being walked to
+    float m_quaGoalDirection = 0;    // facing the drawn body turns toward, degrees
+    float m_fDelayMove = 0;          // seconds before it sets off; the spawner gives it
+    bool m_bMove = false;            // the start delay is over
+    platform::Vec2 pNextPoision{};   // the point being walked to
+    platform::Vec2 p_vMoveDirection{}; // last direction computed for turning
+    float p_fAngle = 0;              // last goal angle, degrees
+
+    // ---- parts of the template ----
+    platform::Ref<platform::SceneObject> m_tranBarHeart; // health bar; its first child shrinks
+    platform::Ref<platform::SceneObject> m_tranShadow;   // may be absent
+    platform::Ref<platform::SceneObject> m_tranRender;   // the drawn body that turns
+    platform::Vec2 m_vShadow{};                          // shadow offset from the drawn body
+    platform::Ref<platform::Animator> m_ani;             // soldiers: the walk of "Render_Soldier"
+    platform::Vec2 m_vScaleBar{1.0f, 1.0f};
+
+    // ---- bookkeeping ----
+    platform::Ref<ThePlayer> pthePlayerShotMe;     // tower that shot it last; recorded, not read
+    platform::Ref<platform::SceneObject> m_tranThis; // its own object, taken on first run
+    bool m_oApplicationQuitting = false;
+
+    // ---- engine steps ----
+    void Awake() override;   // counts itself onto the wave
+    void Start() override;   // SetRoad, Init, health, soldier variation, first target
+    void Update() override;
+    void OnDisable() override; // counts itself off the wave
+    void OnApplicationQuit() override;
+
+    // ---- operations ----
+    void HitButllet(int pDam); // towers and rockets
+    void Explosion();          // death sound and blast only; the home defence calls it too
+
+    // ---- steps of its own ----
+    void SetRoad();
+    void Init();
+    void DelayTimeMove();
+    void Movable();
+    void Rotation(platform::Vec2 pTarget);
+    void DestroyThisEnemy(); // end of the road
+    void BeKill();
+
+    bool IsAirplane() const;
+
+private:
+    // What it has put into a sound loop list and onto the wave, so a switch-off takes back exactly
+    // what was given and never more.
+    bool countedOnWave_ = false;
+    bool inLoopList_ = false;
+
+    // The map position of waypoint pIndex; false when the level no longer has it.
+    bool WaypointPosition(int pIndex, platform::Vec2& pOut) const;
+    static float MovementFactor();
+    static int CoinFactor();
+};

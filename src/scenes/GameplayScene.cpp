@@ -6,6 +6,7 @@
 #include "battle/TheGameStatus.h"
 #include "wallet/TheCoinAndGem.h"
 #include "effects/ObjectPolling.h"
+#include "effects/TimedDeactivate.h"
 #include "scenes/EffectTemplates.h"
 // --- towers (helper "towers") ---
 #include "scenes/TowerTemplates.h"
@@ -196,6 +197,8 @@ void BuildGameplayScene() {
     SceneObject* boardWave = Rect("Board_Wave", hud, {0.5f, 1}, {MAP_CENTRE_X, -120}, {720, 160});
     AddImage(boardWave, "UI/BoardWave", false);
     Label* waveBattle = Caption(boardWave, "", 72);
+    // The board announces a wave and clears the view again by itself.
+    boardWave->AddComponent<TimedDeactivate>()->m_fTimeLife = 2.5f;
     boardWave->SetActive(false);
 
     SceneObject* textPause = Rect("Text_Pause", hud, {0.5f, 0.5f}, {MAP_CENTRE_X, MAP_CENTRE_Y}, {780, 180});

@@ -19,6 +19,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "units/towers/ThePlayer.h"
 
 using namespace platform;
 
@@ -148,7 +149,7 @@ void Main_Gameplay::Update() {
         m_bShowHanger = true;
     } else if (hit.CompareTag("isPlayer")) {
         TouchSound();
-        m_thePlayerChoosingProperties = nullptr; // wire: hit.GetComponent<ThePlayer>();
+        m_thePlayerChoosingProperties = hit.GetComponent<ThePlayer>();
         InputCallProperties(&hit);
     } else if ((InputMouse.x > CLOSE_AREA_MIN_X && InputMouse.y > CLOSE_AREA_MIN_Y) || hit.CompareTag("isBackground")) {
         CloseMenus();

@@ -92,3 +92,23 @@ TEST(GameFlow, ArabicTablesAndFontsServeTheBattle) {
     EXPECT_NE(Main_Gameplay::Instance->m_txtWaveBattle->Text().find("\xD9\x85\xD9\x88\xD8\xAC\xD8\xA9"),
               std::string::npos);
 }
+
+TEST(GameFlow, LosingFocusMidBattlePausesItAsThePauseButtonWould) {
+    BattleHarness h("focus");
+    GameLaunch launch;
+    launch.world = 1;
+    launch.level = 2;
+    ASSERT_TRUE(h.Open(launch));
+    TheGameStatus* status = TheGameStatus::Instance;
+    ASSERT_NE(status, nullptr);
+    Engine::Get().ApplicationPause(true);
+    EXPECT_EQ(status->m_eGamestatus, WaittingUser) << "before the start nothing changes";
+    TapWidget(h, "Button_Start");
+    ASSERT_EQ(status->m_eGamestatus, Playing);
+    Engine::Get().ApplicationPause(true);
+    EXPECT_EQ(status->m_eGamestatus, Pausing);
+    EXPECT_EQ(GameTime::TimeScale(), 0.0f);
+    Engine::Get().ApplicationPause(false);
+    EXPECT_EQ(status->m_eGamestatus, Pausing) << "the player resumes, not the window";
+    GameTime::SetTimeScale(1);
+}

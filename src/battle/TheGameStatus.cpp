@@ -137,3 +137,8 @@ Routine TheGameStatus::IE_WINNER() {
 }
 
 Routine TheGameStatus::IE_ShowInterstitial(float pTime) { co_await platform::Wait(pTime); }
+
+void TheGameStatus::OnApplicationPause(bool paused) {
+    // Only a running battle pauses itself; coming back leaves the pause panel for the player.
+    if (paused && m_eGamestatus == Playing) TogglePause();
+}

@@ -37,6 +37,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Focus lost or sent to the background mid-battle: pause as the pause button would.
+    void OnApplicationPause(bool paused) override;
 
     // Carries out what the state just written into m_eGamestatus means (only Losing and Winning do).
     void SetGameStatus();

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "effects/ObjectPolling.h"
-#include "effects/TimedDeactivate.h"
+#include "effects/ExplosionShadow.h"
+#include "effects/TheTimeLife.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Template.h"
 #include "platform/render/Animator.h"
@@ -53,7 +54,12 @@ void Animate(SceneObject& obj, const std::string& base, int count, float fps, bo
     obj.AddComponent<platform::Animator>()->SetFrames(std::move(frames), fps, loop);
 }
 
-void Life(SceneObject& obj, float seconds) { obj.AddComponent<TimedDeactivate>()->m_fTimeLife = seconds; }
+// Every pooled effect ends its own showing by switching itself off, free for the store again.
+void Life(SceneObject& obj, float seconds) {
+    auto* life = obj.AddComponent<TheTimeLife>();
+    life->m_eType = TheTimeLife::Actice;
+    life->m_fTimeLife = seconds;
+}
 
 SceneObject* Root(const char* name, SceneObject* parent) {
     return platform::Engine::Get().CreateObject(name, parent);
@@ -70,7 +76,8 @@ SceneObject* BuildShadowExplosion(SceneObject* parent) {
     Picture(*root, "Effects/ExplosionShadow", ORDER_SCORCH);
     SceneObject* fire = platform::Engine::Get().CreateObject("Fire", root);
     Animate(*fire, "Effects/GroundExplosion", 6, 18.0f, false, ORDER_BLAST);
-    Life(*root, 0.6f);
+    // The scorch fades out under the blast and takes the whole effect off with it.
+    root->AddComponent<ExplosionShadow>()->m_fTime = 0.6f;
     return Parked(root);
 }
 
@@ -84,7 +91,7 @@ SceneObject* BuildFlash(const char* name, const char* picture, float life, Scene
 SceneObject* BuildCircleDistance(SceneObject* parent) {
     SceneObject* root = Root("CircleDistance", parent);
     // One map unit across at scale 1, so a scale of the tower's range matches its "Circle" area.
-    Picture(*root, "Effects/RangeRing", ORDER_GROUND_MARK)->SetSize({1.0f, 1.0f});
+    Picture(*root, "Effects/RangeRing", ORDER_GROUND_MARK)->SetSize({2.0f, 2.0f});
     Life(*root, 1.2f);
     return Parked(root);
 }
@@ -107,7 +114,7 @@ SceneObject* BuildProperties(SceneObject* parent) {
     // The tower panel sizes the first child to the tower's range and switches the marker itself.
     SceneObject* root = Root("Properties", parent);
     SceneObject* ring = platform::Engine::Get().CreateObject("Ring", root);
-    Picture(*ring, "Effects/RangeMarker", ORDER_GROUND_MARK)->SetSize({1.0f, 1.0f});
+    Picture(*ring, "Effects/RangeMarker", ORDER_GROUND_MARK)->SetSize({2.0f, 2.0f});
     return Parked(root);
 }
 

@@ -1,13 +1,18 @@
 // The bench executable's entry: the usual Google Benchmark run, then the registered summaries.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "BenchSummary.h"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    RunBenchSummaries();
+    // Profiling one benchmark alone: SIEGELINE_BENCH_SUMMARY=0 skips the summaries.
+    const char* summaries = std::getenv("SIEGELINE_BENCH_SUMMARY");
+    if (!summaries || std::string(summaries) != "0") RunBenchSummaries();
     benchmark::Shutdown();
     return 0;
 }

@@ -58,9 +58,11 @@ void SaveNow(void* user) {
 
 int RunGame(const CommandLine& options, const char* argv0) {
     std::unique_ptr<Backend> backend;
-    if (options.headless)
-        backend = std::make_unique<HeadlessBackend>();
-    else
+    if (options.headless) {
+        auto headless = std::make_unique<HeadlessBackend>();
+        headless->SetRecording(false);
+        backend = std::move(headless);
+    } else
         backend = MakeSdlBackend();
 
     BackendConfig config;

@@ -31,38 +31,34 @@ Affine2 Affine2::Trs(Vec2 t, float degrees, Vec2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
-Affine2 Transform::LocalToWorld() const {
+void Transform::Recompute() const {
     Affine2 local = Affine2::Trs(localPosition_.XY(), localRotation_, {localScale_.x, localScale_.y});
-    return parent_ ? parent_->LocalToWorld() * local : local;
-}
-
-Vec3 Transform::Position() const {
-    if (!parent_) return localPosition_;
-    Vec2 p = parent_->LocalToWorld().Apply(localPosition_.XY());
-    return {p.x, p.y, parent_->Position().z + localPosition_.z};
+    if (parent_) {
+        const WorldPlacement& p = parent_->World();
+        world_.matrix = p.matrix * local;
+        world_.position = {world_.matrix.tx, world_.matrix.ty, p.position.z + localPosition_.z};
+        world_.rotation = p.rotation + localRotation_;
+        world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    dirty_ = false;
 }
 
 void Transform::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     Vec2 p = parent_->LocalToWorld().Inverse().Apply(world.XY());
-    localPosition_ = {p.x, p.y, world.z - parent_->Position().z};
-}
-
-float Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+    SetLocalPosition({p.x, p.y, world.z - parent_->Position().z});
 }
 
 void Transform::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
-}
-
-Vec3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    Vec3 p = parent_->LossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
 }
 
 Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
@@ -82,6 +78,7 @@ void Transform::DetachFromParent() {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
         parent_ = nullptr;
+        MarkDirty();
     } else {
         Engine::Get().RemoveRoot(owner_);
     }
@@ -96,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = owner_->ActiveInHierarchy();
     DetachFromParent();
     parent_ = parent;
+    MarkDirty();
     if (parent) {
         parent->children_.push_back(this);
     } else {
@@ -107,9 +105,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (parent) {
             Vec3 ps = parent->LossyScale();
             auto safe = [](float v, float p) { return p != 0.0f ? v / p : v; };
-            localScale_ = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
+            SetLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
         } else {
-            localScale_ = scale;
+            SetLocalScale(scale);
         }
     }
     owner_->RefreshActiveAfterReparent(wasActive);

@@ -30,22 +30,31 @@ public:
     SceneObject& GameObject() const { return *owner_; }
 
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        MarkDirty();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkDirty();
+    }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return World().position; }
     void SetPosition(Vec3 worldPosition);
-    float Rotation() const;
+    float Rotation() const { return World().rotation; }
     void SetRotation(float worldDegrees);
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().scale; }
     // The object's local up axis in the world.
     Vec2 Up() const;
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
-    Affine2 LocalToWorld() const;
+    Affine2 LocalToWorld() const { return World().matrix; }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -68,6 +77,28 @@ private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
+
+    // The world placement is kept until this object or one above it moves: thousands of units ask
+    // for their position several times a frame, and hierarchies are a few levels deep.
+    struct WorldPlacement {
+        Affine2 matrix;
+        Vec3 position;
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPlacement& World() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    void Recompute() const;
+    // A clean object has clean parents, so a dirty one has only dirty children: stop there.
+    void MarkDirty() {
+        if (dirty_) return;
+        dirty_ = true;
+        for (Transform* c : children_) c->MarkDirty();
+    }
+    mutable WorldPlacement world_;
+    mutable bool dirty_ = true;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;

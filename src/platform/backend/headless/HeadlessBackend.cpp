@@ -46,6 +46,7 @@ void HeadlessBackend::SimulateBackground() {
 
 void HeadlessBackend::Render(const DrawList& list) {
     ++framesRendered_;
+    if (!recording_) return;
     last_ = list;
     lastTexts_.clear();
     for (const DrawText& t : list.texts) {

@@ -52,6 +52,8 @@ public:
     void SetPersistentFolder(std::string path) { persistentFolder_ = std::move(path); }
     void SetLanguages(std::vector<std::string> langs) { languages_ = std::move(langs); }
     void SimulateBackground();
+    // Keeping a copy of every frame is for tests; simulations turn it off.
+    void SetRecording(bool on) { recording_ = on; }
 
     // What the last Render call drew, with the texts copied.
     struct DrawnText {
@@ -77,6 +79,7 @@ private:
     std::vector<std::string> languages_{"en"};
     bool keepScreenOn_ = false;
     int framesRendered_ = 0;
+    bool recording_ = true;
     SaveNowCallback saveNow_ = nullptr;
     void* saveUser_ = nullptr;
 };

@@ -1,0 +1,158 @@
+// Whole battles as the game runs them, on the headless backend: how fast a battle simulates, and
+// what a crowded frame costs with every system at work.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "BattleHarness.h"
+#include "BenchSummary.h"
+#include "battle/Main_Gameplay.h"
+#include "battle/TheGameStatus.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "scenes/EnemyTemplates.h"
+#include "scenes/TowerTemplates.h"
+#include "units/enemies/TheEnemy.h"
+#include "units/towers/TowerPlacement.h"
+
+using namespace platform;
+
+namespace {
+
+bool OpenBattle(BattleHarness& h, int level) {
+    platform::Log::SetStderr(false);
+    GameLaunch launch;
+    launch.world = 1;
+    launch.level = level;
+    launch.difficulty = "normal";
+    h.World().Backend().SetRecording(false); // a simulation, not a test: nobody reads the frames
+    if (!h.Open(launch) || !Main_Gameplay::Instance || !TheGameStatus::Instance) return false;
+    if (SceneObject* tutorial = Main_Gameplay::Instance->m_objPopupTutorial.Get()) tutorial->SetActive(false);
+    return true;
+}
+
+void Start() { TheGameStatus::Instance->SetButton(TheGameStatus::Instance->m_buStartGame.Get()); }
+
+// A defence on every build spot, mixing the kinds that reach ground units and airplanes.
+void Defend() {
+    const PLAYER_TYPE kinds[] = {Soldier_3, Canon, Soldier_2, CanonAirplane, Rocket, Soldier_1};
+    int i = 0;
+    for (SceneObject* spot : Engine::Get().FindAllWithTag("isSoliderPos"))
+        TowerPlacement::PlaceTowerOnSpot(spot, kinds[i++ % 6]);
+}
+
+struct BattleRun {
+    double simSeconds = 0, wallSeconds = 0;
+    GAME_STATUS end = Loading;
+};
+
+BattleRun SimulateLevel(int level) {
+    BattleRun r;
+    BattleHarness h("bench-battle");
+    if (!OpenBattle(h, level)) return r;
+    Defend();
+    Start();
+    double t0 = GameTime::Time();
+    auto a = std::chrono::steady_clock::now();
+    while (GameTime::Time() - t0 < 3600) {
+        h.World().Step(60);
+        GAME_STATUS s = TheGameStatus::Instance->m_eGamestatus;
+        if (s == Winning || s == Losing) {
+            r.end = s;
+            break;
+        }
+    }
+    auto b = std::chrono::steady_clock::now();
+    r.simSeconds = GameTime::Time() - t0;
+    r.wallSeconds = std::chrono::duration<double>(b - a).count();
+    return r;
+}
+
+void BM_WholeBattleLevel10(benchmark::State& state) {
+    for (auto _ : state) {
+        BattleRun r = SimulateLevel(10);
+        state.counters["sim_s"] = r.simSeconds;
+        state.counters["x_realtime"] = r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0;
+    }
+}
+BENCHMARK(BM_WholeBattleLevel10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 200 towers on a grid and 5,000 enemies walking the level's roads, hearts unlimited.
+struct Crowd {
+    BattleHarness h{"bench-stress"};
+    bool ok = false;
+    Crowd() {
+        if (!OpenBattle(h, 20)) return;
+        Main_Gameplay& g = *Main_Gameplay::Instance;
+        const PLAYER_TYPE kinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
+        const Template* spotTemplate = Templates::Find("Prefabs/PlayerPos");
+        int made = 0;
+        for (int gy = 0; gy < 10 && spotTemplate; ++gy)
+            for (int gx = 0; gx < 20; ++gx) {
+                SceneObject* spot = Instantiate(*spotTemplate, Vec3{-6.0f + gx * 0.75f, -2.5f + gy * 0.7f, 0}, 0);
+                h.World().Step();
+                if (TowerPlacement::PlaceTowerOnSpot(spot, kinds[made % 6])) ++made;
+            }
+        const Template* soldier = Templates::Find(ENEMY_SOLDIER);
+        const Template* tank = Templates::Find("Prefabs/Em/Tank_1");
+        for (int i = 0; i < 5000 && soldier && tank; ++i) {
+            SceneObject* e = Instantiate(i % 4 ? *soldier : *tank, Vec3{500, 500, 0}, 0, g.m_tranGroupEnemy.Get());
+            if (auto* u = e->GetComponent<TheEnemy>()) {
+                u->m_eRoad = i % 2 ? Road_2 : Road_1;
+                u->m_fDelayMove = 0.02f * static_cast<float>(i % 500);
+                u->m_iHeart = 1000000; // they must survive the measurement
+            }
+        }
+        g.m_iCurrentHeart = 1000000000;
+        Start();
+        h.World().Step(120); // everyone on the road, contacts settled
+        ok = made > 150;
+    }
+};
+
+void BM_StressFrame200x5000(benchmark::State& state) {
+    Crowd c;
+    if (!c.ok) {
+        state.SkipWithError("the stress scene could not be built");
+        return;
+    }
+    uint64_t allocs = AllocationCount();
+    for (auto _ : state) c.h.World().Step();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StressFrame200x5000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+const bool registered = [] {
+    AddBenchSummary([] {
+        BattleRun r = SimulateLevel(10);
+        std::printf("battle W1L10: %s after %.0f simulated s in %.3f wall s = %.0fx real time\n",
+                    r.end == Winning ? "won" : r.end == Losing ? "lost" : "unfinished", r.simSeconds,
+                    r.wallSeconds, r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0.0);
+        Crowd c;
+        if (!c.ok) {
+            std::printf("stress 200x5000: scene could not be built\n");
+            return;
+        }
+        std::vector<double> t;
+        uint64_t allocs = AllocationCount();
+        for (int i = 0; i < 300; ++i) {
+            auto a = std::chrono::steady_clock::now();
+            c.h.World().Step();
+            auto b = std::chrono::steady_clock::now();
+            t.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        }
+        double perFrame = static_cast<double>(AllocationCount() - allocs) / 300.0;
+        std::sort(t.begin(), t.end());
+        std::printf("stress 200 towers x 5000 enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f\n",
+                    t[150], t[270], perFrame);
+    });
+    return true;
+}();
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -24,13 +25,14 @@ using namespace platform;
 
 namespace {
 
-bool OpenBattle(BattleHarness& h, int level) {
+bool OpenBattle(BattleHarness& h, int level, bool drawFrames) {
     platform::Log::SetStderr(false);
     GameLaunch launch;
     launch.world = 1;
     launch.level = level;
     launch.difficulty = "normal";
     h.World().Backend().SetRecording(false); // a simulation, not a test: nobody reads the frames
+    h.World().SetDrawing(drawFrames);
     if (!h.Open(launch) || !Main_Gameplay::Instance || !TheGameStatus::Instance) return false;
     if (SceneObject* tutorial = Main_Gameplay::Instance->m_objPopupTutorial.Get()) tutorial->SetActive(false);
     return true;
@@ -54,7 +56,7 @@ struct BattleRun {
 BattleRun SimulateLevel(int level) {
     BattleRun r;
     BattleHarness h("bench-battle");
-    if (!OpenBattle(h, level)) return r;
+    if (!OpenBattle(h, level, false)) return r;
     Defend();
     Start();
     double t0 = GameTime::Time();
@@ -87,7 +89,7 @@ struct Crowd {
     BattleHarness h{"bench-stress"};
     bool ok = false;
     Crowd() {
-        if (!OpenBattle(h, 20)) return;
+        if (!OpenBattle(h, 20, std::getenv("STRESS_NODRAW") == nullptr)) return; // drawn, as in the window
         Main_Gameplay& g = *Main_Gameplay::Instance;
         const PLAYER_TYPE kinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
         const Template* spotTemplate = Templates::Find("Prefabs/PlayerPos");

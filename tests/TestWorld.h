@@ -47,6 +47,7 @@ public:
             platform::RawInput in;
             backend_.PollInput(in);
             platform::Engine::Get().Frame(backend_.FrameSeconds(), in);
+            if (!draw_) continue;
             list_.Clear();
             platform::Engine::Get().BuildDrawList(list_);
             backend_.Render(list_);
@@ -60,9 +61,12 @@ public:
     }
 
     platform::HeadlessBackend& Backend() { return backend_; }
+    // Simulations skip building the frame's picture: nobody looks at it.
+    void SetDrawing(bool on) { draw_ = on; }
 
 private:
     platform::InputSystem input_;
     platform::HeadlessBackend backend_;
     platform::DrawList list_;
+    bool draw_ = true;
 };

@@ -151,9 +151,12 @@ int RunGame(const CommandLine& options, const char* argv0) {
             lastKeepOn = GameTime::KeepScreenOn();
             backend->SetKeepScreenOn(lastKeepOn);
         }
-        list.Clear();
-        engine.BuildDrawList(list);
-        backend->Render(list);
+        // A headless run has no one to show the frame to; the window always draws.
+        if (!options.headless) {
+            list.Clear();
+            engine.BuildDrawList(list);
+            backend->Render(list);
+        }
 
         if (AppContext::QuitRequested()) break;
         if (GameWantsExit(exitCode)) break;

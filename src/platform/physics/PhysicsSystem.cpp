@@ -60,8 +60,8 @@ void PhysicsSystem::Physics() {
     events_.clear();
     solver_.Step(events_);
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
-    std::vector<ContactEvent> events = events_;
-    for (const ContactEvent& e : events) Dispatch(e);
+    dispatching_.assign(events_.begin(), events_.end());
+    for (const ContactEvent& e : dispatching_) Dispatch(e);
 }
 
 void PhysicsSystem::Dispatch(const ContactEvent& e) {
@@ -73,15 +73,16 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
     if (e.entered && (!area->IsActiveAndEnabled() || !other->IsActiveAndEnabled() || !InContact(*area, *other)))
         return;
     Ref<Collider> otherRef(other);
-    std::vector<SceneObject*> targets{&area->GameObject()};
+    // The listeners: the area's own object and its nearest body. Kept as handles, because a
+    // callback may destroy what the next one would be called on.
+    std::vector<Ref<Component>>& comps = listeners_;
+    comps.clear();
+    for (Component* c : area->GameObject().Components()) comps.emplace_back(c);
     for (Transform* t = area->GetTransform().Parent(); t; t = t->Parent())
         if (t->GameObject().GetComponent<PhysicsBody>()) {
-            targets.push_back(&t->GameObject());
+            for (Component* c : t->GameObject().Components()) comps.emplace_back(c);
             break;
         }
-    std::vector<Ref<Component>> comps;
-    for (SceneObject* o : targets)
-        for (Component* c : o->Components()) comps.emplace_back(c);
     for (auto& ref : comps) {
         Component* c = ref.Get();
         Collider* o = otherRef.Get();

@@ -3,6 +3,7 @@
 // and release on a world collider into OnPointerDown / OnPointerUp(AsButton) on its object.
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -45,6 +46,8 @@ private:
     std::vector<Collider*> byProxy_;
     std::vector<Collider*> enabled_;
     std::vector<ContactEvent> events_;
+    std::vector<ContactEvent> dispatching_;
+    std::vector<Ref<Component>> listeners_;
     mutable std::vector<ProxyId> hits_;
     Ref<SceneObject> pressed_;
 };

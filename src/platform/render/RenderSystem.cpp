@@ -14,21 +14,55 @@ RenderSystem& RenderSystem::Get() {
     return system;
 }
 
-namespace {
-bool Before(int order, uint64_t seq, int o2, uint64_t s2) { return order != o2 ? order < o2 : seq < s2; }
-} // namespace
+RenderSystem::Bucket& RenderSystem::BucketFor(int order) {
+    auto it = std::lower_bound(buckets_.begin(), buckets_.end(), order,
+                               [](const Bucket& b, int o) { return b.order < o; });
+    if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, 0});
+    return *it;
+}
 
 void RenderSystem::Add(WorldDrawable* d) {
-    int order = d->SortingOrder();
+    Bucket& b = BucketFor(d->SortingOrder());
     uint64_t seq = d->GameObject().CreationSeq();
-    auto it = std::upper_bound(drawables_.begin(), drawables_.end(), Slot{order, seq, d},
-                               [](const Slot& a, const Slot& b) { return Before(a.order, a.seq, b.order, b.seq); });
-    drawables_.insert(it, Slot{order, seq, d});
+    auto seqOf = [](const WorldDrawable* w) { return w ? w->GameObject().CreationSeq() : 0; };
+    size_t at = b.items.size();
+    // Almost always the newest object: it goes last. An older one (its order changed) is slotted in.
+    if (at > 0 && b.items.back() && seqOf(b.items.back()) > seq) {
+        Compact(b);
+        at = static_cast<size_t>(
+            std::upper_bound(b.items.begin(), b.items.end(), seq,
+                             [&](uint64_t s, const WorldDrawable* w) { return s < seqOf(w); }) -
+            b.items.begin());
+    }
+    b.items.insert(b.items.begin() + static_cast<std::ptrdiff_t>(at), d);
+    for (size_t i = at; i < b.items.size(); ++i)
+        if (b.items[i]) b.items[i]->drawIndex_ = i;
+    d->drawBucketOrder_ = b.order;
+    ++count_;
 }
 
 void RenderSystem::Remove(WorldDrawable* d) {
-    auto it = std::find_if(drawables_.begin(), drawables_.end(), [d](const Slot& s) { return s.drawable == d; });
-    if (it != drawables_.end()) drawables_.erase(it);
+    auto it = std::lower_bound(buckets_.begin(), buckets_.end(), d->drawBucketOrder_,
+                               [](const Bucket& b, int o) { return b.order < o; });
+    if (it == buckets_.end() || it->order != d->drawBucketOrder_) return;
+    Bucket& b = *it;
+    if (d->drawIndex_ >= b.items.size() || b.items[d->drawIndex_] != d) return;
+    b.items[d->drawIndex_] = nullptr;
+    ++b.dead;
+    --count_;
+    if (b.dead > 64 && b.dead * 2 > b.items.size()) Compact(b);
+}
+
+void RenderSystem::Compact(Bucket& b) {
+    if (b.dead == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < b.items.size(); ++r) {
+        if (!b.items[r]) continue;
+        b.items[r]->drawIndex_ = w;
+        b.items[w++] = b.items[r];
+    }
+    b.items.resize(w);
+    b.dead = 0;
 }
 
 void RenderSystem::Reorder(WorldDrawable* d) {
@@ -40,12 +74,16 @@ void RenderSystem::Draw(DrawList& list) {
     Camera* cam = Camera::Main();
     if (!cam) return;
     list.clearColor = cam->BackgroundColor();
-    for (const Slot& s : drawables_) {
-        const WorldDrawable* d = s.drawable;
-        if (d->Enabled() && d->GameObject().ActiveInHierarchy()) d->Emit(list, *cam);
-    }
+    Vec3 c = cam->GameObject().GetTransform().Position();
+    CameraView view{c.x, c.y, cam->PixelsPerUnit()};
+    for (const Bucket& b : buckets_)
+        for (const WorldDrawable* d : b.items)
+            if (d && d->Enabled() && d->GameObject().ActiveInHierarchy()) d->Emit(list, view);
 }
 
-void RenderSystem::Reset() { drawables_.clear(); }
+void RenderSystem::Reset() {
+    buckets_.clear();
+    count_ = 0;
+}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
-// Draws the map layer: every active world drawable through the main camera, in drawing order.
+// Draws the map layer: every active world drawable through the main camera, in drawing order,
+// ties broken by creation order. Drawables are kept in one bucket per drawing order, so the frame
+// never sorts and a unit made or removed mid-battle costs no reshuffling of thousands of others.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +11,12 @@
 namespace platform {
 
 class WorldDrawable;
+
+// The camera as every drawable of one frame sees it.
+struct CameraView {
+    float centerX = 0, centerY = 0;
+    float pixelsPerUnit = 100;
+};
 
 class RenderSystem final : public EngineSystem {
 public:
@@ -21,15 +29,19 @@ public:
     void Add(WorldDrawable* d);
     void Remove(WorldDrawable* d);
     void Reorder(WorldDrawable* d);
-    size_t Count() const { return drawables_.size(); }
+    size_t Count() const { return count_; }
 
 private:
-    struct Slot {
+    struct Bucket {
         int order;
-        uint64_t seq;
-        WorldDrawable* drawable;
+        std::vector<WorldDrawable*> items; // by creation order; null where one was removed
+        size_t dead = 0;
     };
-    std::vector<Slot> drawables_; // sorted by (order, seq)
+    Bucket& BucketFor(int order);
+    static void Compact(Bucket& b);
+
+    std::vector<Bucket> buckets_; // by drawing order
+    size_t count_ = 0;
 };
 
 } // namespace platform

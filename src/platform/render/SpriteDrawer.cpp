@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/DrawList.h"
 
 namespace platform {
@@ -16,17 +16,18 @@ Vec2 SpriteDrawer::Size() const {
     return {e.width / kPixelsPerUnit, e.height / kPixelsPerUnit};
 }
 
-void SpriteDrawer::Emit(DrawList& list, const Camera& camera) const {
+void SpriteDrawer::Emit(DrawList& list, const CameraView& camera) const {
     if (picture_ == kNoPicture && size_.x <= 0) return;
     if (color_.a <= 0.0f) return;
     const Transform& t = GameObject().GetTransform();
     Vec3 scale = t.LossyScale();
     Vec2 size = Size();
-    float ppu = camera.PixelsPerUnit();
+    float ppu = camera.pixelsPerUnit;
     float w = size.x * std::fabs(scale.x) * ppu;
     float h = size.y * std::fabs(scale.y) * ppu;
     if (w <= 0.0f || h <= 0.0f) return;
-    Vec2 at = camera.WorldToScreen(t.Position());
+    Vec3 p = t.Position();
+    Vec2 at{(p.x - camera.centerX) * ppu + kReferenceWidth * 0.5f, kReferenceHeight * 0.5f - (p.y - camera.centerY) * ppu};
     // Off-screen sprites cost the backend nothing if they never reach it.
     float reach = w + h;
     if (at.x + reach < 0 || at.x - reach > kReferenceWidth || at.y + reach < 0 || at.y - reach > kReferenceHeight)

@@ -29,7 +29,7 @@ public:
     void SetSize(Vec2 size) { size_ = size; }
     Vec2 Size() const;
 
-    void Emit(DrawList& list, const Camera& camera) const override;
+    void Emit(DrawList& list, const CameraView& camera) const override;
 
 private:
     PictureId picture_ = kNoPicture;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace platform {
 
@@ -45,15 +45,16 @@ void TextMesh::SetRichText(bool on) {
     richText_ = on;
 }
 
-void TextMesh::Emit(DrawList& list, const Camera& camera) const {
+void TextMesh::Emit(DrawList& list, const CameraView& camera) const {
     if (text_.empty() || color_.a <= 0.0f) return;
     const Transform& t = GameObject().GetTransform();
     Vec3 scale = t.LossyScale();
-    float ppu = camera.PixelsPerUnit();
+    float ppu = camera.pixelsPerUnit;
     float lineHeight = characterSize_ * std::fabs(scale.y) * ppu;
     if (fontSize_ > 0) lineHeight = fontSize_ * std::fabs(scale.y) * (ppu / 100.0f);
     if (lineHeight < 1.0f) return;
-    Vec2 at = camera.WorldToScreen(t.Position());
+    Vec3 p = t.Position();
+    Vec2 at{(p.x - camera.centerX) * ppu + kReferenceWidth * 0.5f, kReferenceHeight * 0.5f - (p.y - camera.centerY) * ppu};
     DrawText d;
     d.text = &text_;
     d.key = (static_cast<uint64_t>(HandleSlot()) << 32) | HandleGeneration();

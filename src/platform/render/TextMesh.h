@@ -31,7 +31,7 @@ public:
     void SetRichText(bool on);
     uint32_t Revision() const { return revision_; }
 
-    void Emit(DrawList& list, const Camera& camera) const override;
+    void Emit(DrawList& list, const CameraView& camera) const override;
 
 private:
     std::string text_;

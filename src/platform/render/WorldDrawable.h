@@ -1,13 +1,14 @@
 #pragma once
 // Anything drawn on the map: kept in one list ordered by drawing order, then by creation, so the
 // frame never sorts thousands of sprites.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/Component.h"
 
 namespace platform {
 
-class Camera;
+struct CameraView;
 struct DrawList;
 
 class WorldDrawable : public Component {
@@ -18,10 +19,13 @@ public:
     void Awake() override;
     void OnDestroy() override;
     // Adds this frame's commands; called only while active and enabled.
-    virtual void Emit(DrawList& list, const Camera& camera) const = 0;
+    virtual void Emit(DrawList& list, const CameraView& camera) const = 0;
 
 private:
+    friend class RenderSystem;
     int sortingOrder_ = 0;
+    int drawBucketOrder_ = 0;
+    size_t drawIndex_ = 0;
     bool registered_ = false;
 };
 

@@ -61,6 +61,7 @@ bool HeadlessBackend::SaveScreenshot(const std::string& pngPath) {
 }
 
 void HeadlessBackend::PlayVoice(VoiceId voice, const std::string& file, float volume, bool loop, bool muted) {
+    if (!recording_) return;
     audio_.push_back({AudioEvent::Kind::Play, voice, file, volume, loop, muted});
 }
 void HeadlessBackend::StopVoice(VoiceId voice) { audio_.push_back({AudioEvent::Kind::Stop, voice, {}, 0, false, false}); }
@@ -71,6 +72,7 @@ void HeadlessBackend::SetVoiceVolume(VoiceId voice, float volume) {
     audio_.push_back({AudioEvent::Kind::Volume, voice, {}, volume, false, false});
 }
 void HeadlessBackend::PlayOneShot(VoiceId voice, const std::string& file, float volume, bool muted) {
+    if (!recording_) return;
     audio_.push_back({AudioEvent::Kind::OneShot, voice, file, volume, false, muted});
 }
 

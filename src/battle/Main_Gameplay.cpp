@@ -443,26 +443,5 @@ void Main_Gameplay::SpawnEnemiesForCurrentWave() {
     }
 }
 
-// ---- tower menu and panel: opening them; building, upgrading and selling come with the towers ----
-
-void Main_Gameplay::Show() {
-    SetActive(m_objGroupPlayer, true);
-    if (SceneObject* circle = m_objCircle.Get()) {
-        circle->SetActive(true);
-        if (SceneObject* hit = lastHit_.Get()) circle->GetTransform().SetPosition(hit->GetTransform().Position());
-    }
-}
-
-void Main_Gameplay::Choosing() {
-    Show();
-    m_bShowHanger = true;
-}
-
-void Main_Gameplay::InputCallProperties(SceneObject* pPlayer) {
-    SetActive(m_objPopupProperties, true);
-    Log::Debug("tower panel contents not built yet");
-}
-
-void Main_Gameplay::PlayerProperities_Sell() { Log::Debug("tower sale not built yet"); }
-
-void Main_Gameplay::PlayerProperities_LevelUp() { Log::Debug("tower level-up not built yet"); }
+// The tower menu and tower panel operations (Show, Choosing, InputCallProperties,
+// PlayerProperities_Sell, PlayerProperities_LevelUp) live in Main_Gameplay_Towers.cpp.

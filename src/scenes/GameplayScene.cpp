@@ -17,6 +17,15 @@
 // --- skills (helper "skills") ---
 #include "scenes/SkillBar.h"
 // --- end skills ---
+// --- build (helper "build") ---
+#include "scenes/TowerMenu.h"
+// --- end build ---
+// --- topbar (helper "topbar") ---
+#include "scenes/SkillShop.h"
+#include "scenes/TopBar.h"
+#include "skills/SkillShop.h"
+#include "wallet/TheBarTop.h"
+// --- end topbar ---
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -310,10 +319,33 @@ void BuildGameplayScene() {
         });
     }
 
+    // --- build (helper "build") ---
+    // Cards, tower panel placement, the gem shop and the purchase panel; the build-spot template.
+    AddTowerMenuToScene(*gameplay, *status);
+    // --- end build ---
+
     // --- skills (helper "skills") ---
     // After the controller: the bar places its home defence at the home the level brings.
     AddSkillBarToScene(skillBar);
     // --- end skills ---
+
+    // --- topbar (helper "topbar") ---
+    // Only the gem counter in the battle, in the top band between the wave board and the pause
+    // button; leaving goes through the pause panel. A tap on the counter opens the skill shop.
+    TopBarLayout top;
+    top.back = BACK_SCENE::None;
+    top.buttons = false;
+    top.gemX = 630;
+    TheBarTop* topBar = AddTopBarToScene(top);
+    Ref<SkillShop> skillShop(AddSkillShopToScene(panels));
+    if (Button* gemButton = MakeGemCounterButton(*topBar)) {
+        // Not over a result panel: the battle is over by then.
+        gemButton->AddListener([skillShop, statusRef] {
+            const bool over = statusRef && (statusRef->m_eGamestatus == Winning || statusRef->m_eGamestatus == Losing);
+            if (skillShop && !over) OpenSkillShop(skillShop.Get());
+        });
+    }
+    // --- end topbar ---
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

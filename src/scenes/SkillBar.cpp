@@ -17,6 +17,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichLabel.h"
 #include "skills/TheSkillManager.h"
+// --- topbar (helper "topbar") ---
+#include "skills/Skill_HomeDefense.h"
+#include "skills/Skill_LevelUp.h"
+// --- end topbar ---
 
 using namespace platform;
 
@@ -121,6 +125,12 @@ SceneObject* BuildHomeDefense(SceneObject* parent) {
         life->m_fTimeLife = 0.4f;
         blast->SetActive(false);
     }
+    // --- topbar (helper "topbar") ---
+    // The show sets the blasts off in the order they were made.
+    auto* show = root->AddComponent<Skill_HomeDefense>();
+    for (int i = 0; i < SKILL_HOME_DEFENSE_EXPLOSIONS; ++i)
+        show->m_arrExplosion.push_back(&root->GetTransform().Find("Explosion_" + std::to_string(i + 1))->GameObject());
+    // --- end topbar ---
     // Hidden until the skill is used, so the skill counts as free until then.
     root->SetActive(false);
     return root;
@@ -136,6 +146,9 @@ SceneObject* BuildLevelUp(SceneObject* parent) {
     auto* life = root->AddComponent<TheTimeLife>();
     life->m_eType = TheTimeLife::Actice;
     life->m_fTimeLife = 1.0f;
+    // --- topbar (helper "topbar") ---
+    root->AddComponent<Skill_LevelUp>();
+    // --- end topbar ---
 
     SceneObject* wave = Engine::Get().CreateObject("Wave", root);
     Picture(*wave, "Skills/LevelUpWave", ORDER_SPARKLE);

@@ -1,0 +1,112 @@
+#include "scenes/SkillShop.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichLabel.h"
+#include "skills/SkillShop.h"
+
+using namespace platform;
+
+namespace {
+
+const Color kInk = Color::Rgba8(29, 29, 29);
+const Color kParchment = Color::Rgba8(255, 244, 214);
+
+SceneObject* Rect(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform& r = RectTransform::Of(*o);
+    r.SetAnchors(anchor, anchor);
+    r.SetAnchoredPosition(pos);
+    r.SetSize(size.x, size.y);
+    return o;
+}
+
+SceneObject* Stretch(const std::string& name, SceneObject* parent) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform::Of(*o).SetStretch();
+    return o;
+}
+
+Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
+    Image* img = o->AddComponent<Image>();
+    if (picture) img->SetSprite(std::string(picture));
+    img->SetRaycastTarget(blocksTaps);
+    return img;
+}
+
+template <class L = Label>
+L* AddText(SceneObject* o, const std::string& text, float size, Color color) {
+    L* l = o->AddComponent<L>();
+    l->SetText(text);
+    l->SetFontSize(size);
+    l->SetColor(color);
+    l->SetOutline(color.r > 0.5f);
+    return l;
+}
+
+} // namespace
+
+SkillShop* AddSkillShopToScene(SceneObject* pCanvas) {
+    SceneObject* root = Stretch("Popup_SkillShop", pCanvas);
+    AddImage(Stretch("Shade", root), nullptr, true)->SetColor(Color::Rgba8(0, 0, 0, 150));
+    SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 660});
+    AddImage(frame, "Skills/ShopFrame", true);
+    AddText(Rect("Title", frame, {0.5f, 1}, {0, -70}, {700, 100}), "Skill shop", 64, kParchment);
+
+    // The balance, top right of the parchment.
+    SceneObject* balance = Rect("Balance", frame, {0.5f, 1}, {0, -185}, {260, 84});
+    AddImage(balance, "Skills/ShopBalance", false);
+    AddImage(Rect("Icon", balance, {0, 0.5f}, {44, 0}, {70, 70}), "UI/TopBarGem", false);
+    auto* gems = AddText<RichLabel>(Rect("Text_Gem", balance, {0, 0.5f}, {160, 0}, {170, 70}), "0", 48, kParchment);
+
+    // The four skills, in the order of the shop's choices.
+    SceneObject* list = Rect("Dropdown_Skill", frame, {0.5f, 0.5f}, {0, 10}, {560, 96});
+    AddImage(list, "Skills/ShopDropdown", true);
+    AddText(Rect("Caption", list, {0.5f, 0.5f}, {-30, 0}, {440, 80}), "", 46, kInk);
+    auto* dropdown = list->AddComponent<Dropdown>();
+    dropdown->SetOptions({"Freeze", "Home defence", "Coins x5", "Tower level-up"});
+    dropdown->SetRowColors(Color::Rgba8(244, 228, 188), Color::Rgba8(217, 179, 108), kInk);
+
+    AddText(Rect("Text_Price", frame, {0.5f, 0.5f}, {0, -85}, {700, 64}), "5 gems for 2 uses", 44, kInk);
+
+    SceneObject* buyObj = Rect("Button_Buy", frame, {0.5f, 0}, {170, 105}, {300, 120});
+    AddImage(buyObj, "Skills/ShopBuy", true);
+    Button* buy = buyObj->AddComponent<Button>();
+    AddText(Stretch("Text", buyObj), "Buy", 52, kParchment);
+
+    SceneObject* backObj = Rect("Button_Back", frame, {0.5f, 0}, {-170, 105}, {300, 120});
+    AddImage(backObj, "Skills/ShopBack", true);
+    Button* back = backObj->AddComponent<Button>();
+    auto* backText = AddText<RichLabel>(Stretch("Text", backObj), "Back", 52, kParchment);
+
+    auto* shop = root->AddComponent<SkillShop>();
+    shop->txtGemBalance = gems;
+    shop->backText = backText;
+    shop->btnBuySkill = buy;
+    shop->selectedSkill = SkillType::Freeze;
+
+    Ref<SkillShop> shopRef(shop);
+    dropdown->AddListener([shopRef](int pIndex) {
+        if (shopRef) shopRef->OnSkillDropdownChanged(pIndex);
+    });
+    Ref<SceneObject> rootRef(root);
+    back->AddListener([shopRef, rootRef] {
+        if (shopRef) shopRef->HidePopup(rootRef.Get());
+    });
+    root->SetActive(false);
+    return shop;
+}
+
+void OpenSkillShop(SkillShop* pShop) {
+    if (!pShop) return;
+    pShop->UpdateGemBalance();
+    pShop->GameObject().SetActive(true);
+}

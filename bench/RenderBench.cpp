@@ -31,6 +31,9 @@ SdlBackend* Window() {
         // Without a display, SDL's offscreen driver still gives the software renderer a window.
         if (!display && !std::getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Straight to the window system, as on a machine with no GPU: no GL texture behind the
+        // software frame to hide or add cost.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         auto* b = new SdlBackend; // lives as long as the process
         BackendConfig config;
@@ -39,7 +42,7 @@ SdlBackend* Window() {
         config.sound = false;
         config.title = "Siegeline render bench";
         if (!b->Open(config)) {
-            std::printf("render bench: no video available (%s); render cases skipped\n", SDL_GetError());
+            std::printf("render bench: no video available (the log says why); render cases skipped\n");
             delete b;
             return nullptr;
         }
@@ -88,7 +91,7 @@ DrawText Label(Frame& f, std::string text, uint64_t key, float x, float y, float
     return t;
 }
 
-// What a busy battle draws: map tiles, units of a few sizes (some turned), towers, shots, health
+// What a busy battle draws: the backdrop, units of a few sizes (some turned), towers, shots, health
 // bars, recharge overlays; floating damage numbers, the wallet, wave counter and timer.
 Frame Battle(int frameNumber) {
     Frame f;
@@ -108,10 +111,9 @@ Frame Battle(int frameNumber) {
         f.list.Add(s);
         return f.list.sprites.back();
     };
-    for (int i = 0; i < 40; ++i) add(kNoPicture, (i % 8) * 240 + 120.0f, (i / 8) * 216 + 108.0f, 240, 216).color =
-        Color::Rgba8(44 + i % 3 * 6, 66, 40); // ground tiles
+    add(PictureRegistry::Intern("Demo/Field"), 960, 540, 1920, 1080); // the level's backdrop
     for (int i = 0; i < 24; ++i) add(tower, x(rng), y(rng), 96, 120);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 139; ++i) {
         DrawSprite& s = add(coin, x(rng), y(rng), i % 2 ? 48.0f : 64.0f, i % 2 ? 48.0f : 64.0f);
         if (i % 3 == 0) s.rotationDeg = angle(rng) + frameNumber;
         s.flipX = i % 4 == 1;

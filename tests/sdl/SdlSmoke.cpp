@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/SdlTextRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/render/PictureId.h"
+#include "platform/storage/Resources.h"
 
 using namespace platform;
 
@@ -266,6 +267,34 @@ void CheckPointer(SdlBackend& backend) {
     Check(in.backKeyDown && in.quitRequested, "back key and window close arrive");
 }
 
+// A picture whose header reads well but whose body is cut short, and an SVG that is not one:
+// each is logged once and draws nothing; the frame goes on.
+void CheckDamagedPictures(SdlBackend& backend, const DrawList& list, const std::string& goodPng,
+                          const std::filesystem::path& folder) {
+    std::filesystem::path assets = folder / "assets";
+    std::filesystem::create_directories(assets);
+    {
+        std::ifstream in(goodPng, std::ios::binary);
+        std::string head(200, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(assets / "Cut.png", std::ios::binary).write(head.data(), in.gcount());
+        std::ofstream(assets / "Junk.svg") << "<svg width='64' height='64'><path d='M 0 0 L 10";
+    }
+    std::string previousRoot = Resources::Root();
+    Resources::SetRoot(assets.string());
+    DrawList damaged = list;
+    damaged.Add(Sprite(PictureRegistry::Intern("Cut"), 200, 200, 64, 64));
+    damaged.Add(Sprite(PictureRegistry::Intern("Junk"), 300, 200, 64, 64));
+    Resources::SetRoot(previousRoot);
+    size_t before = Log::Captured().size();
+    backend.Render(damaged);
+    backend.Render(damaged);
+    int cutLines = 0;
+    for (size_t i = before; i < Log::Captured().size(); ++i)
+        if (Log::Captured()[i].find("\"Cut\"") != std::string::npos) ++cutLines;
+    Check(cutLines == 1, "a damaged PNG is logged once over two frames (" + std::to_string(cutLines) + ")");
+}
+
 Uint32 PixelAt(SDL_Surface* s, int x, int y) {
     Uint8 r, g, b;
     SDL_GetRGB(*reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4), s->format, &r, &g, &b);
@@ -363,6 +392,9 @@ int main(int argc, char** argv) {
     std::string shotPath = argc > 1 ? argv[1] : "sdl-smoke.png";
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Straight to the window system: no GL texture behind the software frame, so the drawing is all
+    // ours (and Mesa, which leaks as it unloads, stays out of the sanitizer build).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Log::StartCapture();
 
     SdlBackend backend;
@@ -386,10 +418,12 @@ int main(int argc, char** argv) {
 
     // A few frames, the tower turning; the text is the same every frame.
     Demo demo;
+    uint64_t rasterisedEarly = 0;
     for (int frame = 0; frame < 5; ++frame) {
-        demo = MakeDemo(-4.0f + frame * 4.0f);
+        demo = MakeDemo(frame < 2 ? 0.0f : 12.0f);
         backend.FrameSeconds();
         backend.Render(demo.list);
+        if (frame == 2) rasterisedEarly = backend.Pictures()->GetStats().rasterised;
     }
     auto stats = backend.Text()->GetStats();
     Check(stats.renders == demo.list.texts.size(),
@@ -398,8 +432,10 @@ int main(int argc, char** argv) {
     Check(backend.Text()->MissingGlyphs(demo.scripts, kNoPicture).empty(), "every script line character has a glyph");
     Check(backend.Text()->MissingGlyphs(*demo.arabic.text, demo.arabic.font).empty(), "the Arabic font has the label");
     Check(!Log::CapturedContains("shows as a box"), "no character fell back to a box");
+    // A size step first, then (software renderer) the exact size once it holds for two frames.
     auto pictures = backend.Pictures()->GetStats();
-    Check(pictures.rasterised <= 5, "pictures rasterised once each (" + std::to_string(pictures.rasterised) + ")");
+    Check(pictures.rasterised <= 8 && pictures.rasterised == rasterisedEarly,
+          "4 pictures rasterised " + std::to_string(pictures.rasterised) + " times, none after the second frame");
 
     // A missing picture draws nothing, and drawing it adds nothing to what the registry logged.
     DrawList missing = demo.list;
@@ -431,6 +467,7 @@ int main(int argc, char** argv) {
     Check(!backend.SaveScreenshot((temp / "no-such-folder" / "x.png").string()), "an unwritable screenshot path fails");
     Check(Log::CapturedContains("cannot save the screenshot"), "and says so");
 
+    CheckDamagedPictures(backend, demo.list, shotPath, temp);
     CheckLetterbox(backend, demo.list, temp);
     CheckPointer(backend);
     CheckSaveCallback(backend);

@@ -15,6 +15,7 @@
 #include "platform/backend/sdl/SdlPictureCache.h"
 #include "platform/backend/sdl/SdlTextRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace platform {
 
@@ -96,6 +97,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
               std::to_string(ow) + "x" + std::to_string(oh) + " pixels" + (config.fullscreen ? ", fullscreen" : ""));
 
     pictures_ = std::make_unique<SdlPictureCache>(renderer_);
+    pictures_->SetExactSizes(software_);
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
     audio_ = std::make_unique<SdlAudio>();
     audio_->Open(config.sound);
@@ -322,7 +324,8 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             SDL_FRect r{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                         (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
             SnapToPixels(r.x, r.y, r.w, r.h);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            // Opaque fills are copies; blending them costs a software renderer dearly.
+            SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(renderer_, &r);
         } else {
@@ -335,13 +338,36 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     if (!tex.texture) return;
     SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex.texture, color.a);
-    static bool geo = getenv("SL_GEO") != nullptr;
-    if (radial || (geo && s.rotationDeg != 0)) {
+    SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (radial) {
         drawTriangles(tex.texture);
         return;
     }
     SpriteCrop c = CropForFill(s);
     if (!c.visible) return;
+    int turnW = static_cast<int>(std::lround(s.width * box.scale)), turnH = static_cast<int>(std::lround(s.height * box.scale));
+    bool whole = c.x0 == 0 && c.y0 == 0 && c.x1 == 1 && c.y1 == 1;
+    if (software_ && s.rotationDeg != 0 && whole && turnW > 0 && turnH > 0 &&
+        std::max(turnW, turnH) <= SdlPictureCache::kMaxTurnedSide) {
+        const int steps = SdlPictureCache::kTurnSteps;
+        int step = static_cast<int>(std::lround(s.rotationDeg / SdlPictureCache::kTurnStep)) % steps;
+        if (step < 0) step += steps;
+        int flipBits = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+        SdlPictureCache::Texture turned = pictures_->Turned(s.picture, tex, turnW, turnH, step, flipBits);
+        if (turned.texture) {
+            // The turned copy has the picture's centre in its middle; put the pivot where it belongs.
+            float a = step * SdlPictureCache::kTurnStep * kDeg2Rad;
+            float dx = (s.pivotX - 0.5f) * turnW, dy = (s.pivotY - 0.5f) * turnH;
+            float rx = dx * std::cos(a) + dy * std::sin(a), ry = -dx * std::sin(a) + dy * std::cos(a);
+            SDL_FRect dst{std::round(box.ToOuterX(s.x) - rx - turned.width * 0.5f),
+                          std::round(box.ToOuterY(s.y) - ry - turned.height * 0.5f), static_cast<float>(turned.width),
+                          static_cast<float>(turned.height)};
+            SDL_SetTextureColorMod(turned.texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(turned.texture, color.a);
+            SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+            return;
+        }
+    }
     SDL_Rect src{static_cast<int>(std::lround(c.u0 * tex.width)), static_cast<int>(std::lround(c.v0 * tex.height)), 0, 0};
     src.w = std::max(1, static_cast<int>(std::lround(c.u1 * tex.width)) - src.x);
     src.h = std::max(1, static_cast<int>(std::lround(c.v1 * tex.height)) - src.y);
@@ -349,7 +375,17 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     SDL_FRect dst{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                   (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
     int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (s.rotationDeg == 0) SnapToPixels(dst.x, dst.y, dst.w, dst.h);
+    if (s.rotationDeg == 0) {
+        SnapToPixels(dst.x, dst.y, dst.w, dst.h);
+        // Within a pixel of the picture's own size: copy it at that size. A renderer without
+        // scaling hardware then copies instead of resampling, and the picture was rasterised
+        // rounded up, so it overlaps its place rather than leaving a gap.
+        bool uncropped = src.x == 0 && src.y == 0 && src.w == tex.width && src.h == tex.height;
+        if (uncropped && std::fabs(dst.w - tex.width) <= 1 && std::fabs(dst.h - tex.height) <= 1) {
+            dst.w = static_cast<float>(tex.width);
+            dst.h = static_cast<float>(tex.height);
+        }
+    }
     if (s.rotationDeg == 0 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
     } else {
@@ -363,15 +399,20 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
     Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-
     SDL_Rect canvas{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
                     static_cast<int>(std::lround(kReferenceWidth * box.scale)),
                     static_cast<int>(std::lround(kReferenceHeight * box.scale))};
     SDL_Color clear = ToSdl(list.clearColor);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255); // the screen itself is opaque
-    SDL_RenderFillRect(renderer_, &canvas);
+    if (canvas.x <= 0 && canvas.y <= 0 && canvas.w >= outputWidth && canvas.h >= outputHeight) {
+        // No bars: one pass over the pixels, not two.
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255); // the screen itself is opaque
+        SDL_RenderFillRect(renderer_, &canvas);
+    }
     // Nothing spills onto the bars.
     SDL_RenderSetClipRect(renderer_, &canvas);
 

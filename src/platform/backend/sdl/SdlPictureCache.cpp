@@ -18,6 +18,26 @@ uint64_t KeyOf(PictureId picture, int rasterWidth) {
     return (static_cast<uint64_t>(picture) << 32) | static_cast<uint32_t>(rasterWidth);
 }
 
+// Backgrounds are opaque; knowing it lets a software renderer copy them instead of blending,
+// which is most of a frame's pixels.
+bool IsOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const Uint32 mask = s->format->Amask;
+    if (s->format->BytesPerPixel == 4) {
+        for (int y = 0; y < s->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if ((row[x] & mask) != mask) { opaque = false; break; }
+        }
+    } else {
+        opaque = false; // uncommon layouts: blend, to be safe
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 size_t BytesOf(const SdlPictureCache::Texture& t) { return static_cast<size_t>(t.width) * t.height * 4; }
 
 } // namespace
@@ -33,8 +53,12 @@ SdlPictureCache::~SdlPictureCache() { Clear(); }
 void SdlPictureCache::Clear() {
     for (auto& [key, e] : entries_)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (auto& [key, e] : turned_)
+        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     entries_.clear();
+    turned_.clear();
     sources_.clear();
+    exactAsked_.clear();
     bytes_ = 0;
 }
 
@@ -90,6 +114,7 @@ SdlPictureCache::Texture SdlPictureCache::Make(PictureId picture, const PictureE
         return {};
     }
     Texture t;
+    t.opaque = IsOpaque(surface);
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     t.width = surface->w;
     t.height = surface->h;
@@ -124,8 +149,22 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
         float wanted = s * src.nativeWidth;
         int longest = std::max(src.nativeWidth, src.nativeHeight);
         float cap = static_cast<float>(maxTextureSide_) * src.nativeWidth / longest;
-        static bool exact = getenv("SL_EXACT") != nullptr;
-        rasterWidth = std::min(exact ? (int)std::ceil(wanted) : SizeStep(wanted), std::max(1, static_cast<int>(cap)));
+        int limit = std::max(1, static_cast<int>(cap));
+        rasterWidth = std::min(SizeStep(wanted), limit);
+        if (exactSizes_) {
+            // Rounded up, so the copy covers its whole place and never leaves a seam.
+            int exact = std::min(std::max(1, static_cast<int>(std::ceil(wanted - 0.01f))), limit);
+            uint64_t exactKey = KeyOf(picture, exact);
+            if (entries_.count(exactKey)) {
+                rasterWidth = exact;
+            } else {
+                // A size asked for two frames running is the picture's size for now; one that keeps
+                // changing (a pulsing icon) stays on the size steps instead of rasterising every frame.
+                auto [asked, first] = exactAsked_.try_emplace(exactKey, frame_);
+                if (!first && asked->second + 1 == frame_) rasterWidth = exact;
+                if (!first && asked->second != frame_) asked->second = frame_;
+            }
+        }
     }
 
     uint64_t key = KeyOf(picture, rasterWidth);
@@ -140,18 +179,92 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
     return it->second.tex;
 }
 
+SdlPictureCache::Texture SdlPictureCache::Turned(PictureId picture, const Texture& source, int width, int height,
+                                                 int step, int flip) {
+    TurnedKey key{picture, width, height, step, flip};
+    auto it = turned_.find(key);
+    if (it != turned_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.tex;
+    }
+    if (!source.texture || width <= 0 || height <= 0) return {};
+    float a = step * kTurnStep * 3.14159265f / 180.0f;
+    float c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    int w = static_cast<int>(std::ceil(width * c + height * s)) + 2;
+    int h = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return {};
+
+    // Drawn into the texture with the frame's state put back afterwards: this happens mid-frame.
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    Uint8 r, g, b, alpha;
+    SDL_GetTextureColorMod(source.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(source.texture, &alpha);
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(source.texture, &mode);
+
+    bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // Copied, not blended: blending onto the clear texture would darken soft edges.
+        SDL_SetTextureColorMod(source.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.texture, 255);
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        SDL_FRect d{(w - width) * 0.5f, (h - height) * 0.5f, static_cast<float>(width), static_cast<float>(height)};
+        SDL_RenderCopyExF(renderer_, source.texture, nullptr, &d, -step * kTurnStep, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        SDL_SetRenderTarget(renderer_, previous);
+    }
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureColorMod(source.texture, r, g, b);
+    SDL_SetTextureAlphaMod(source.texture, alpha);
+    SDL_SetTextureBlendMode(source.texture, mode);
+    if (!ok) {
+        SDL_DestroyTexture(target);
+        return {};
+    }
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    Texture t{target, w, h, false};
+    bytes_ += BytesOf(t);
+    turned_.emplace(key, Entry{t, frame_});
+    return t;
+}
+
 void SdlPictureCache::EndFrame() {
+    for (auto it = exactAsked_.begin(); it != exactAsked_.end();)
+        it = it->second + 1 < frame_ ? exactAsked_.erase(it) : std::next(it);
     if (bytes_ <= byteCap_) return;
-    std::vector<std::pair<uint64_t, uint64_t>> byAge; // (last use, key)
+    // Oldest first, plain and turned pictures alike; nothing drawn this frame goes.
+    struct Aged {
+        uint64_t lastUse;
+        bool turned;
+        uint64_t key;
+        TurnedKey turnedKey;
+    };
+    std::vector<Aged> byAge;
     for (const auto& [key, e] : entries_)
-        if (e.lastUse < frame_) byAge.emplace_back(e.lastUse, key);
-    std::sort(byAge.begin(), byAge.end());
-    for (const auto& [lastUse, key] : byAge) {
+        if (e.lastUse < frame_) byAge.push_back({e.lastUse, false, key, {}});
+    for (const auto& [key, e] : turned_)
+        if (e.lastUse < frame_) byAge.push_back({e.lastUse, true, 0, key});
+    std::sort(byAge.begin(), byAge.end(), [](const Aged& a, const Aged& b) { return a.lastUse < b.lastUse; });
+    for (const Aged& a : byAge) {
         if (bytes_ <= byteCap_) break;
-        auto it = entries_.find(key);
-        bytes_ -= BytesOf(it->second.tex);
-        SDL_DestroyTexture(it->second.tex.texture);
-        entries_.erase(it);
+        if (a.turned) {
+            auto it = turned_.find(a.turnedKey);
+            bytes_ -= BytesOf(it->second.tex);
+            SDL_DestroyTexture(it->second.tex.texture);
+            turned_.erase(it);
+        } else {
+            auto it = entries_.find(a.key);
+            bytes_ -= BytesOf(it->second.tex);
+            SDL_DestroyTexture(it->second.tex.texture);
+            entries_.erase(it);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "app/GameApp.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "app/AutoPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
@@ -125,6 +127,9 @@ int RunGame(const CommandLine& options, const char* argv0) {
         Log::Info("headless run without --frames: stopping after 600 frames");
     }
 
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    if (options.autoplay) autoPlayer = std::make_unique<AutoPlayer>();
+
     int exitCode = 0;
     DrawList list;
     int lastTargetFps = -1;
@@ -133,6 +138,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         RawInput input;
         backend->PollInput(input);
         if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
+        if (autoPlayer) autoPlayer->Drive(input);
         inputLog.Record(GameTime::FrameCount() + 1, input);
         if (input.quitRequested) break;
         if (input.focusLost) {
@@ -158,6 +164,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
             backend->Render(list);
         }
 
+        if (autoPlayer && autoPlayer->Finished()) {
+            std::printf("%s\n", autoPlayer->ResultLine().c_str());
+            std::fflush(stdout);
+            break;
+        }
         if (AppContext::QuitRequested()) break;
         if (GameWantsExit(exitCode)) break;
         if (frames > 0 && frame + 1 >= frames) break;

@@ -1,0 +1,47 @@
+#pragma once
+// The built-in player of --autoplay. It plays the battle only through the pointer, as a person
+// would: it looks at the screen (what the scene shows), taps build spots, cards, towers, the
+// level-up and start buttons and the skills when they are ready, and at the end reports the result.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/core/Math.h"
+
+class AutoPlayer {
+public:
+    // Replaces this frame's pointer with the player's own taps (window events stay).
+    void Drive(platform::RawInput& input);
+    bool Finished() const { return finished_; }
+    // "result: win|loss stars=S hearts=H kills=K misses=M waves=W/N coins=C gems=G sim_seconds=T"
+    const std::string& ResultLine() const { return result_; }
+
+private:
+    enum class Phase { Idle, Pressing, Releasing };
+    struct Plan {
+        bool tap = false;
+        platform::Vec2 at;
+    };
+
+    Plan Think();
+    Plan TapObject(const char* name) const;
+    Plan CloseTutorial() const;
+    Plan BuildOrUpgrade();
+    Plan UseSkills() const;
+    void Finish(bool won);
+
+    Phase phase_ = Phase::Idle;
+    platform::Vec2 tapAt_;
+    int cooldown_ = 30;       // frames until the next look at the screen
+    bool finished_ = false;
+    int endFrames_ = -1;      // counts down once the battle is decided
+    double startTime_ = -1;
+    std::string result_;
+    // The build in progress: the spot tapped, waiting for its cards.
+    int pendingKind_ = -1;
+    int pendingFrames_ = 0;
+    bool upgradePending_ = false;
+    std::vector<platform::Vec2> roadSamples_;
+    std::vector<platform::Vec2> airSamples_;
+};

@@ -1,0 +1,43 @@
+// The built-in player, through the game binary exactly as a script would run it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+Run Autoplay(int level, const std::string& difficulty, const std::string& saveDir) {
+    std::string cmd = std::string(SIEGELINE_BINARY) + " --headless --autoplay --seed 1 --world 1 --level " +
+                      std::to_string(level) + " --difficulty " + difficulty + " --save-dir '" + saveDir + "' 2>/dev/null";
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    r.status = pclose(p);
+    return r;
+}
+
+} // namespace
+
+TEST(AutoPlay, WinsTheFirstTenthAndLastLevelOfWorldOneOnEasy) {
+    auto dir = std::filesystem::temp_directory_path() / ("siegeline-autoplay-" + std::to_string(::getpid()));
+    for (int level : {1, 10, 30}) {
+        Run r = Autoplay(level, "easy", dir.string());
+        EXPECT_EQ(WEXITSTATUS(r.status), 0) << "level " << level;
+        EXPECT_EQ(r.out.rfind("result: win stars=", 0), 0u) << "level " << level << ": " << r.out;
+        EXPECT_NE(r.out.find(" waves="), std::string::npos);
+        EXPECT_NE(r.out.find(" sim_seconds="), std::string::npos);
+    }
+    // The wins were stored like any player's.
+    EXPECT_TRUE(std::filesystem::exists(dir / "UserData_1.xml"));
+    std::filesystem::remove_all(dir);
+}

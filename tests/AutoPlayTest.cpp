@@ -9,15 +9,15 @@
 
 namespace {
 
-struct Run {
+struct AutoplayRun {
     int status = -1;
     std::string out;
 };
 
-Run Autoplay(int level, const std::string& difficulty, const std::string& saveDir) {
+AutoplayRun Autoplay(int level, const std::string& difficulty, const std::string& saveDir) {
     std::string cmd = std::string(SIEGELINE_BINARY) + " --headless --autoplay --seed 1 --world 1 --level " +
                       std::to_string(level) + " --difficulty " + difficulty + " --save-dir '" + saveDir + "' 2>/dev/null";
-    Run r;
+    AutoplayRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[512];
@@ -31,7 +31,7 @@ Run Autoplay(int level, const std::string& difficulty, const std::string& saveDi
 TEST(AutoPlay, WinsTheFirstTenthAndLastLevelOfWorldOneOnEasy) {
     auto dir = std::filesystem::temp_directory_path() / ("siegeline-autoplay-" + std::to_string(::getpid()));
     for (int level : {1, 10, 30}) {
-        Run r = Autoplay(level, "easy", dir.string());
+        AutoplayRun r = Autoplay(level, "easy", dir.string());
         EXPECT_EQ(WEXITSTATUS(r.status), 0) << "level " << level;
         EXPECT_EQ(r.out.rfind("result: win stars=", 0), 0u) << "level " << level << ": " << r.out;
         EXPECT_NE(r.out.find(" waves="), std::string::npos);

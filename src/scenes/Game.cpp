@@ -48,8 +48,8 @@ std::string RegisterGame(const GameLaunch& launch) {
     if (launch.difficulty == "normal") TheGameConfig::GAME_DIFFICULT = 1;
     if (launch.difficulty == "hard") TheGameConfig::GAME_DIFFICULT = 2;
 
-    std::string target = launch.scene;
-    if (target.empty()) target = launch.world > 0 ? "Gameplay" : "Demo";
+    // Until the menus exist the game opens straight into a battle: the chosen one, or the first.
+    std::string target = launch.scene.empty() ? "Gameplay" : launch.scene;
     if (!platform::Engine::Get().HasScene(target)) {
         platform::Log::Error("no scene named '" + target + "'");
         return target; // the app reports it and exits

@@ -202,26 +202,25 @@ TEST_F(AudioManagerTest, PlayingLoopIgnoresSoundOffUntilStopSoundExtral) {
 }
 
 TEST_F(AudioManagerTest, WinAndLoseStopTheMusicAndPlayOnTheSoundSwitch) {
-    struct Case {
-        const char* name;
-        void (TheAudio::*jingle)(float);
-        const AudioClip* clip;
-    };
-    for (const Case c : {Case{"win", &TheAudio::Sound_WIN, &win_}, Case{"lose", &TheAudio::Sound_LOSE, &lose_}}) {
+    for (bool won : {true, false}) {
+        const AudioClip* clip = won ? &win_ : &lose_;
         for (int sound : {0, 1}) {
-            SCOPED_TRACE(std::string(c.name) + " sound " + std::to_string(sound));
+            SCOPED_TRACE(std::string(won ? "win" : "lose") + " sound " + std::to_string(sound));
             Engine::Get().Reset();
             platform::StaticState::ResetAll();
             Players(0, sound); // music off: the jingle must not depend on it
             music_->PlaySoundtrack();
             ASSERT_TRUE(music_->m_audioSource->IsPlaying());
 
-            (sound_->*c.jingle)(1.0f);
+            if (won)
+                sound_->Sound_WIN(1.0f);
+            else
+                sound_->Sound_LOSE(1.0f);
             EXPECT_FALSE(music_->m_audioSource->IsPlaying());
             const AudioEvent* shot = LastOneShot();
             ASSERT_NE(shot, nullptr);
             EXPECT_EQ(shot->voice, sound_->m_audioSource->HandleSlot());
-            EXPECT_EQ(shot->file, c.clip->File());
+            EXPECT_EQ(shot->file, clip->File());
             EXPECT_EQ(shot->muted, sound == 0);
         }
     }

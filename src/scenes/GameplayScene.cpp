@@ -37,8 +37,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/SceneUi.h"
 
 using namespace platform;
+using namespace sceneui;
 
 namespace {
 
@@ -51,50 +53,8 @@ constexpr float BOTTOM_STRIP = 240;
 constexpr float MAP_CENTRE_X = LEFT_STRIP / 2;
 constexpr float MAP_CENTRE_Y = BOTTOM_STRIP / 2;
 
-const Color kInk = Color::Rgba8(29, 29, 29);
-const Color kParchment = Color::Rgba8(255, 244, 214);
-
-SceneObject* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform& r = RectTransform::Of(*o);
-    r.SetAnchors(anchor, anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size.x, size.y);
-    return o;
-}
-
-SceneObject* Stretch(const char* name, SceneObject* parent) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform::Of(*o).SetStretch();
-    return o;
-}
-
-Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
-    Image* img = o->AddComponent<Image>();
-    if (picture) img->SetSprite(std::string(picture));
-    img->SetRaycastTarget(blocksTaps);
-    return img;
-}
-
-Label* AddLabel(SceneObject* o, const std::string& text, float size, Color color = kParchment) {
-    Label* l = o->AddComponent<Label>();
-    l->SetText(text);
-    l->SetFontSize(size);
-    l->SetColor(color);
-    l->SetOutline(color.r > 0.5f);
-    return l;
-}
-
-Button* AddButton(SceneObject* o, const char* face) {
-    AddImage(o, face, true);
-    return o->AddComponent<Button>();
-}
 
 // A caption filling its parent (button texts, board texts).
-Label* Caption(SceneObject* parent, const std::string& text, float size, Color color = kParchment) {
-    return AddLabel(Stretch("Text", parent), text, size, color);
-}
-
 struct Panel {
     SceneObject* root;
     Button* button;
@@ -104,7 +64,7 @@ struct Panel {
 Panel MakePanel(SceneObject* canvas, const char* name, const std::string& title, const char* buttonName,
                 const std::string& buttonText) {
     SceneObject* root = Stretch(name, canvas);
-    AddImage(Stretch("Shade", root), nullptr, true)->SetColor(Color::Rgba8(0, 0, 0, 150));
+    AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {1000, 720});
     AddImage(frame, "UI/PanelFrame", true);
     AddLabel(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), title, 72);

@@ -20,9 +20,11 @@
 // --- topbar (helper "topbar") ---
 #include "skills/Skill_HomeDefense.h"
 #include "skills/Skill_LevelUp.h"
+#include "scenes/SceneUi.h"
 // --- end topbar ---
 
 using namespace platform;
+using namespace sceneui;
 
 namespace {
 
@@ -39,22 +41,6 @@ constexpr float MAP_LEFT = -6.7f, MAP_RIGHT = 9.6f, MAP_BOTTOM = -3.0f, MAP_TOP 
 constexpr float BUTTON_SIZE = 190;
 constexpr float BUTTON_STEP = 230;
 constexpr float BADGE_SIZE = 76;
-
-SceneObject* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform& r = RectTransform::Of(*o);
-    r.SetAnchors(anchor, anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size.x, size.y);
-    return o;
-}
-
-Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
-    Image* img = o->AddComponent<Image>();
-    img->SetSprite(std::string(picture));
-    img->SetRaycastTarget(blocksTaps);
-    return img;
-}
 
 SpriteDrawer* Picture(SceneObject& obj, const std::string& picture, int order) {
     auto* s = obj.AddComponent<SpriteDrawer>();

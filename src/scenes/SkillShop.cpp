@@ -12,35 +12,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichLabel.h"
 #include "skills/SkillShop.h"
+#include "scenes/SceneUi.h"
 
 using namespace platform;
+using namespace sceneui;
 
 namespace {
 
-const Color kInk = Color::Rgba8(29, 29, 29);
-const Color kParchment = Color::Rgba8(255, 244, 214);
-
-SceneObject* Rect(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform& r = RectTransform::Of(*o);
-    r.SetAnchors(anchor, anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size.x, size.y);
-    return o;
-}
-
-SceneObject* Stretch(const std::string& name, SceneObject* parent) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform::Of(*o).SetStretch();
-    return o;
-}
-
-Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
-    Image* img = o->AddComponent<Image>();
-    if (picture) img->SetSprite(std::string(picture));
-    img->SetRaycastTarget(blocksTaps);
-    return img;
-}
 
 template <class L = Label>
 L* AddText(SceneObject* o, const std::string& text, float size, Color color) {
@@ -56,7 +34,7 @@ L* AddText(SceneObject* o, const std::string& text, float size, Color color) {
 
 SkillShop* AddSkillShopToScene(SceneObject* pCanvas) {
     SceneObject* root = Stretch("Popup_SkillShop", pCanvas);
-    AddImage(Stretch("Shade", root), nullptr, true)->SetColor(Color::Rgba8(0, 0, 0, 150));
+    AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 660});
     AddImage(frame, "Skills/ShopFrame", true);
     AddText(Rect("Title", frame, {0.5f, 1}, {0, -70}, {700, 100}), "Skill shop", 64, kParchment);

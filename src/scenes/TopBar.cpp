@@ -14,8 +14,10 @@
 #include "platform/ui/RichLabel.h"
 #include "wallet/TheBarTop.h"
 #include "wallet/TheRiseAndFade.h"
+#include "scenes/SceneUi.h"
 
 using namespace platform;
+using namespace sceneui;
 
 namespace {
 
@@ -24,31 +26,7 @@ constexpr int ORDER_BAR = 11;
 constexpr int ORDER_POPUPS = 30;
 
 constexpr float BUTTON = 100; // the round buttons, canvas pixels
-const Color kInk = Color::Rgba8(29, 29, 29);
-const Color kParchment = Color::Rgba8(255, 244, 214);
 const Color kGain = Color::Rgba8(242, 185, 15);
-
-SceneObject* Rect(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform& r = RectTransform::Of(*o);
-    r.SetAnchors(anchor, anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size.x, size.y);
-    return o;
-}
-
-SceneObject* Stretch(const std::string& name, SceneObject* parent) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform::Of(*o).SetStretch();
-    return o;
-}
-
-Image* AddImage(SceneObject* o, const char* picture, bool blocksTaps) {
-    Image* img = o->AddComponent<Image>();
-    if (picture) img->SetSprite(std::string(picture));
-    img->SetRaycastTarget(blocksTaps);
-    return img;
-}
 
 template <class L = Label>
 L* AddText(SceneObject* o, const std::string& text, float size, Color color = kParchment) {
@@ -70,7 +48,7 @@ Button* RoundButton(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos
 // and a close button in the frame's corner.
 SceneObject* Popup(SceneObject* canvas, const char* name, const std::string& title) {
     SceneObject* root = Stretch(name, canvas);
-    AddImage(Stretch("Shade", root), nullptr, true)->SetColor(Color::Rgba8(0, 0, 0, 150));
+    AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 640});
     AddImage(frame, "UI/TopBarPopupFrame", true);
     AddText(Rect("Title", frame, {0.5f, 1}, {0, -80}, {700, 100}), title, 64);

@@ -19,13 +19,13 @@
 #include "units/towers/Screen_Shop.h"
 #include "units/towers/TheChoosingPlayer.h"
 #include "units/towers/ThePlayer.h"
+#include "scenes/SceneUi.h"
 
 using namespace platform;
+using namespace sceneui;
 
 namespace {
 
-const Color kInk = Color::Rgba8(29, 29, 29);
-const Color kParchment = Color::Rgba8(255, 244, 214);
 
 // The open map in canvas pixels from the canvas centre (y up): right of the HUD strip, above the
 // skill bar. Menus and panels that follow a map point stay inside it.
@@ -68,31 +68,6 @@ private:
         r.SetAnchoredPosition({x, y});
     }
 };
-
-SceneObject* Rect(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject* o = Engine::Get().CreateObject(name, parent);
-    RectTransform& r = RectTransform::Of(*o);
-    r.SetAnchors(anchor, anchor);
-    r.SetAnchoredPosition(pos);
-    r.SetSize(size.x, size.y);
-    return o;
-}
-
-Image* AddImage(SceneObject* o, const std::string& picture, bool blocksTaps) {
-    Image* img = o->AddComponent<Image>();
-    if (!picture.empty()) img->SetSprite(picture);
-    img->SetRaycastTarget(blocksTaps);
-    return img;
-}
-
-Label* AddLabel(SceneObject* o, const std::string& text, float size, Color color) {
-    Label* l = o->AddComponent<Label>();
-    l->SetText(text);
-    l->SetFontSize(size);
-    l->SetColor(color);
-    l->SetOutline(color.r > 0.5f);
-    return l;
-}
 
 struct CardKind {
     PLAYER_TYPE type;

@@ -1,0 +1,50 @@
+#include "scenes/SceneUi.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace platform;
+
+namespace sceneui {
+
+SceneObject* Rect(const std::string& name, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform& r = RectTransform::Of(*o);
+    r.SetAnchors(anchor, anchor);
+    r.SetAnchoredPosition(pos);
+    r.SetSize(size.x, size.y);
+    return o;
+}
+
+SceneObject* Stretch(const std::string& name, SceneObject* parent) {
+    SceneObject* o = Engine::Get().CreateObject(name, parent);
+    RectTransform::Of(*o).SetStretch();
+    return o;
+}
+
+Image* AddImage(SceneObject* o, const std::string& picture, bool blocksTaps) {
+    Image* img = o->AddComponent<Image>();
+    if (!picture.empty()) img->SetSprite(picture);
+    img->SetRaycastTarget(blocksTaps);
+    return img;
+}
+
+Label* AddLabel(SceneObject* o, const std::string& text, float size, Color color) {
+    Label* l = o->AddComponent<Label>();
+    l->SetText(text);
+    l->SetFontSize(size);
+    l->SetColor(color);
+    l->SetOutline(color.r > 0.5f);
+    return l;
+}
+
+Button* AddButton(SceneObject* o, const std::string& face) {
+    AddImage(o, face, true);
+    return o->AddComponent<Button>();
+}
+
+Label* Caption(SceneObject* parent, const std::string& text, float size, Color color) {
+    return AddLabel(Stretch("Text", parent), text, size, color);
+}
+
+} // namespace sceneui

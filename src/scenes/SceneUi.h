@@ -1,0 +1,32 @@
+#pragma once
+// The small bricks every screen recipe lays its canvas out with: a widget placed against its
+// parent, one that fills its parent, and the picture, text and button parts on it.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace sceneui {
+
+inline const platform::Color kInk = platform::Color::Rgba8(29, 29, 29);
+inline const platform::Color kParchment = platform::Color::Rgba8(255, 244, 214);
+
+// A widget of `size` canvas pixels whose centre sits `pos` away from `anchor` of its parent.
+platform::SceneObject* Rect(const std::string& name, platform::SceneObject* parent, platform::Vec2 anchor,
+                            platform::Vec2 pos, platform::Vec2 size);
+platform::SceneObject* Stretch(const std::string& name, platform::SceneObject* parent);
+// "" shows no picture (a plain tinted rectangle). Blocking images take taps off the map.
+platform::Image* AddImage(platform::SceneObject* o, const std::string& picture, bool blocksTaps);
+// Light text gets a dark outline so it reads over any picture.
+platform::Label* AddLabel(platform::SceneObject* o, const std::string& text, float size,
+                          platform::Color color = kParchment);
+platform::Button* AddButton(platform::SceneObject* o, const std::string& face);
+// A label filling its parent (button texts, board texts).
+platform::Label* Caption(platform::SceneObject* parent, const std::string& text, float size,
+                         platform::Color color = kParchment);
+
+} // namespace sceneui

@@ -1,9 +1,10 @@
 // Trigger areas at game scale: tower range circles watching enemies that walk the roads.
 // Three contestants do the same frame: push this frame's shapes, then find the contact changes.
-//   ours  - TriggerSolver (temporal coherence: only proxies that outran their clearance look again)
+//   ours  - TriggerSolver (temporal coherence: only proxies that left their safe zone look again)
 //   naive - NaiveTriggerSolver (every area against every proxy)
 //   box2d - sensor fixtures in a b2World, counted through a contact listener
-// Only that frame work is timed; walking the enemies (the scenario) is not.
+// Only that frame work is timed; walking the enemies (the scenario) is not. The entries for ours
+// also show step_us, the Step call alone, without pushing the shapes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -155,10 +156,14 @@ public:
             if (enemies[i].down == 0) solver_.SetShape(enemyIds_[i], sc.EnemyShape(i));
         for (uint32_t i : sc.CameUp()) solver_.SetEnabled(enemyIds_[i], true);
         events_.clear();
+        const auto t0 = std::chrono::steady_clock::now();
         solver_.Step(events_);
+        stepTime_ += std::chrono::steady_clock::now() - t0;
         for (const ContactEvent& e : events_) enters_ += e.entered;
         if constexpr (std::is_same_v<Solver, TriggerSolver>) examined_ += solver_.LastExamined();
     }
+    // Time spent in Step alone, without pushing the shapes.
+    std::chrono::steady_clock::duration StepTime() const { return stepTime_; }
     const std::vector<ContactEvent>& Events() const { return events_; }
     size_t Enters() const { return enters_; }
     size_t Examined() const { return examined_; }
@@ -168,6 +173,7 @@ private:
     std::vector<ProxyId> areaIds_, enemyIds_;
     std::vector<ContactEvent> events_;
     size_t enters_ = 0, examined_ = 0;
+    std::chrono::steady_clock::duration stepTime_{};
 };
 
 #if SIEGELINE_HAVE_BOX2D
@@ -179,11 +185,13 @@ public:
 };
 
 // Its fastest sensor-only setup that still reports contacts. Box2D makes contacts only where a
-// body is dynamic, so the enemies are dynamic bodies that never sleep (a body moved by
-// SetTransform alone would fall asleep and stop being tested), moved with SetTransform each
-// step; ranges and big areas are static sensors. Filter bits keep enemies from pairing with
-// each other; continuous collision is off; one velocity and one position iteration (there are
-// no solid contacts to solve). Map units are metres already: enemies 0.2..0.5 m, ranges 1.5..3.5 m.
+// body is dynamic, so kinematic enemies against static sensors would never touch; here the
+// enemies are dynamic bodies that never sleep (moved by SetTransform alone they would fall
+// asleep and stop being tested), moved with SetTransform each step, and ranges and big areas are
+// static sensors. (Kinematic enemies against sleeping dynamic sensors timed the same.) Filter
+// bits keep enemies from pairing with each other; continuous collision is off; one velocity and
+// one position iteration, as there are no solid contacts to solve. Map units are metres already:
+// enemies 0.2..0.5 m, ranges 1.5..3.5 m, which is the size range Box2D is tuned for.
 class Box2DRunner {
 public:
     explicit Box2DRunner(const Scenario& sc) : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
@@ -246,31 +254,47 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// Steps to run per measurement, so the slow contestants finish in reasonable time.
+using Ours = SolverRunner<TriggerSolver>;
+using Naive = SolverRunner<NaiveTriggerSolver>;
+
+// Steps to time per measurement, so the slow contestants finish in reasonable time (the naive
+// one at 1000x20000 gets a handful).
 template <class Runner>
 int StepsFor(Size s) {
     const double pairs = double(s.towers + 2) * double(s.towers + 2 + s.enemies);
-    if constexpr (std::is_same_v<Runner, SolverRunner<NaiveTriggerSolver>>)
+    if constexpr (std::is_same_v<Runner, Naive>)
         return std::clamp(int(1.5e8 / pairs), 4, 400);
-    else if constexpr (std::is_same_v<Runner, SolverRunner<TriggerSolver>>)
+    else if constexpr (std::is_same_v<Runner, Ours>)
         return 600;
     else
-        return std::clamp(int(4e6 / s.enemies), 30, 600);
+        return std::clamp(int(1e6 / s.enemies), 20, 300);
 }
 
-constexpr int kWarmUp = 90; // past the first full look of every proxy, and Box2D's pair building
+// Untimed steps first: ours past the first full look at every proxy and a few looks more (a
+// heading needs two), Box2D past its pair building; the naive one has nothing to settle.
+template <class Runner>
+int WarmUpFor() {
+    if constexpr (std::is_same_v<Runner, Naive>)
+        return 2;
+    else
+        return 90;
+}
 
 template <class Runner>
 void BM_Triggers(benchmark::State& state, Size size) {
     Scenario sc(size);
     Runner runner(sc);
-    for (int i = 0; i < kWarmUp; ++i) {
+    for (int i = 0; i < WarmUpFor<Runner>(); ++i) {
         sc.Advance();
         runner.Frame(sc);
     }
     const size_t enters0 = runner.Enters();
     size_t examined0 = 0;
-    if constexpr (std::is_same_v<Runner, SolverRunner<TriggerSolver>>) examined0 = runner.Examined();
+    Clock::duration step0{};
+    if constexpr (std::is_same_v<Runner, Ours>) {
+        examined0 = runner.Examined();
+        step0 = runner.StepTime();
+    }
     uint64_t allocs = 0;
     int64_t steps = 0;
     for (auto _ : state) {
@@ -285,8 +309,10 @@ void BM_Triggers(benchmark::State& state, Size size) {
     const double n = double(std::max<int64_t>(steps, 1));
     state.counters["enters/step"] = double(runner.Enters() - enters0) / n;
     state.counters["allocs/step"] = double(allocs) / n;
-    if constexpr (std::is_same_v<Runner, SolverRunner<TriggerSolver>>)
+    if constexpr (std::is_same_v<Runner, Ours>) {
         state.counters["examined/step"] = double(runner.Examined() - examined0) / n;
+        state.counters["step_us"] = std::chrono::duration<double, std::micro>(runner.StepTime() - step0).count() / n;
+    }
 }
 
 // Median over a few runs of the mean frame time, in microseconds.
@@ -295,7 +321,7 @@ double MeasureMicros(Size size) {
     Scenario sc(size);
     Runner runner(sc);
     const int steps = StepsFor<Runner>(size);
-    for (int i = 0; i < std::min(kWarmUp, std::max(steps, 10)); ++i) {
+    for (int i = 0; i < WarmUpFor<Runner>(); ++i) {
         sc.Advance();
         runner.Frame(sc);
     }
@@ -318,8 +344,8 @@ double MeasureMicros(Size size) {
 // Ours and the reference must agree event for event on the very scenario being timed.
 bool SameEventsAsNaive(Size size, int steps, int* firstDiff) {
     Scenario sc(size);
-    SolverRunner<TriggerSolver> ours(sc);
-    SolverRunner<NaiveTriggerSolver> naive(sc);
+    Ours ours(sc);
+    Naive naive(sc);
     for (int i = 0; i < steps; ++i) {
         sc.Advance();
         ours.Frame(sc);
@@ -338,8 +364,8 @@ void PrintSummary(Size size) {
     if (!SameEventsAsNaive(size, checkSteps, &diff))
         std::printf("WARNING triggers %s: ours and naive report different events at step %d\n",
                     size.Label().c_str(), diff);
-    const double ours = MeasureMicros<SolverRunner<TriggerSolver>>(size);
-    const double naive = MeasureMicros<SolverRunner<NaiveTriggerSolver>>(size);
+    const double ours = MeasureMicros<Ours>(size);
+    const double naive = MeasureMicros<Naive>(size);
 #if SIEGELINE_HAVE_BOX2D
     const double box2d = MeasureMicros<Box2DRunner>(size);
     std::printf("triggers %s: ours=%.1fus naive=%.1fus box2d=%.1fus vs_box2d=%.1fx vs_naive=%.1fx\n",
@@ -362,8 +388,8 @@ void Register(const char* variant, Size size) {
 
 const bool kRegistered = [] {
     for (const Size& s : kSizes) {
-        Register<SolverRunner<TriggerSolver>>("ours", s);
-        Register<SolverRunner<NaiveTriggerSolver>>("naive", s);
+        Register<Ours>("ours", s);
+        Register<Naive>("naive", s);
 #if SIEGELINE_HAVE_BOX2D
         Register<Box2DRunner>("box2d", s);
 #endif

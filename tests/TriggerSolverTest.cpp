@@ -10,6 +10,12 @@
 
 using namespace platform;
 
+namespace platform {
+void PrintTo(const ContactEvent& e, std::ostream* os) {
+    *os << (e.entered ? "enter(" : "leave(") << e.area << " sees " << e.other << ")";
+}
+} // namespace platform
+
 namespace {
 
 constexpr uint32_t kAll = 0xFFFFFFFFu;

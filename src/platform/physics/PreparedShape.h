@@ -12,7 +12,6 @@ namespace platform {
 struct PreparedShape {
     Shape::Kind kind = Shape::Kind::Circle;
     float cx = 0, cy = 0;
-    // As given, so a caller's next shape can be compared against them cheaply.
     float radius = 0, hx = 0, hy = 0, rotationDeg = 0;
     // The box's local x axis in world space; its local y axis is (-uy, ux).
     float ux = 1, uy = 0;
@@ -20,12 +19,6 @@ struct PreparedShape {
     float ex = 0, ey = 0;
 
     static PreparedShape From(const Shape& s);
-
-    // True when only the centre differs from `s` (a pure move).
-    bool SameOutline(const Shape& s) const {
-        return s.kind == kind && s.radius == radius && s.halfExtents.x == hx &&
-               s.halfExtents.y == hy && s.rotationDeg == rotationDeg;
-    }
 };
 
 // The overlap verdict plus how far either shape may be translated before that verdict could

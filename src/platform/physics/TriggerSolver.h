@@ -3,18 +3,20 @@
 //
 // The engine pushes every collider's world shape each frame, yet from one frame to the next almost
 // nothing changes: towers stand still and enemies creep a few hundredths of a unit. So each proxy
-// remembers where it was last examined and a clearance: how far it may drift from there before any
-// contact of it could change (its distance to the nearest area outline, capped by a look-ahead).
-// SetShape compares the drift against that clearance and only proxies that outran it are examined
-// again in Step, against the areas of the few grid cells around them. When an area itself moves,
-// the clearances of the proxies near it shrink by the distance it moved; a changed outline, a new
-// area or a re-enabled one makes its neighbours look again.
+// remembers a safe zone from where it was last examined: the ground it may cover before any of its
+// contacts could change. The zone is a capsule along the proxy's recent heading (a unit walking a
+// road keeps inside until it nears the next area outline) or a disc when the heading is no help.
+// SetShape only tests the new centre against that zone; the few proxies that left it are examined
+// again in Step, against the areas near them. When an area itself moves, the zones of the proxies
+// near it shrink by the distance it moved; a changed outline, a new area or a re-enabled one makes
+// its neighbours look again.
 //
 // Memory is flat arrays indexed by ProxyId; after warm-up a Step allocates nothing.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/AreaIndex.h"
 #include "platform/physics/CellHashGrid.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PreparedShape.h"
@@ -32,8 +34,19 @@ public:
     // proxy is enabled; its contacts start on the next Step. Ids are reused after Remove, most
     // recently freed first.
     ProxyId Add(const Shape& shape, bool isTrigger, uint32_t layerBits, uint32_t areaMask, uint32_t ownerKey);
-    // Cheap when the shape is unchanged or only moved a little.
-    void SetShape(ProxyId id, const Shape& shape);
+
+    // Called for every collider every frame, so the common cases (unchanged, or moved within the
+    // safe zone) stay inline and touch one cache line.
+    void SetShape(ProxyId id, const Shape& shape) {
+        Hot& h = hot_[id];
+        if (!h.SameOutline(shape)) return Reshape(id, shape);
+        if (shape.center.x == h.cx && shape.center.y == h.cy) return;
+        h.cx = shape.center.x;
+        h.cy = shape.center.y;
+        if ((h.flags & (kEnabled | kTrigger | kDirty)) != kEnabled) return Moved(id);
+        if (!h.zone.Holds(h.cx, h.cy)) MarkDirty(id);
+    }
+
     // Disabling drops every contact of the proxy without events, on both sides. Enabling starts
     // afresh: overlaps are reported as entries on the next Step.
     void SetEnabled(ProxyId id, bool enabled);
@@ -54,13 +67,25 @@ public:
     size_t LastExamined() const { return lastExamined_; }
 
 private:
+    enum Flag : uint16_t {
+        kLive = 1 << 0,
+        kEnabled = 1 << 1,
+        kTrigger = 1 << 2,
+        kDirty = 1 << 3,       // in dirty_, to be examined by the next Step
+        kExamined = 1 << 4,    // has a valid safe zone and sits on the target grid
+        kWideTarget = 1 << 5,  // ... in wideTargets_ instead
+        kAreaQueued = 1 << 6,  // in areaQueue_
+        kAreaFresh = 1 << 7,   // just added or enabled
+        kAreaReshaped = 1 << 8,
+        kAreaRegistered = 1 << 9, // in areas_
+    };
+
     struct Box {
         float x0, y0, x1, y1;
     };
-    // Where a proxy may roam without any of its contacts changing: every point within `radius`
-    // of the segment from its examined position along its heading. The heading is its last
-    // drift, so a unit walking a road stays inside until it nears the next area outline; without
-    // a heading (length 0) the zone is a disc.
+
+    // Every point within `radius` of the segment from (x, y) along (ux, uy) for `length`; with no
+    // heading (length 0) a disc.
     struct SafeZone {
         float x = 0, y = 0;
         float ux = 0, uy = 0;
@@ -73,59 +98,88 @@ private:
             return radius >= 0 && ox * ox + oy * oy <= radius * radius;
         }
     };
-    struct CellRange {
-        int32_t x0, y0, x1, y1;
-        int64_t Count() const { return (int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1); }
-        bool operator==(const CellRange&) const = default;
+
+    // What SetShape needs, in one cache line: the centre, the zone, the outline as last given;
+    // with the filter keys, all an examination of a round proxy needs of it too.
+    struct alignas(64) Hot {
+        float cx = 0, cy = 0;
+        SafeZone zone;
+        float radius = 0, hx = 0, hy = 0, rotationDeg = 0;
+        uint32_t layer = 0, owner = 0;
+        Shape::Kind kind = Shape::Kind::Circle;
+        uint16_t flags = 0;
+        bool SameOutline(const Shape& s) const {
+            return s.kind == kind && s.radius == radius && s.halfExtents.x == hx && s.halfExtents.y == hy &&
+                   s.rotationDeg == rotationDeg;
+        }
+    };
+
+    // The rest of what an examination touches, in a second line: the areas the proxy is inside
+    // (up to kInline here, more in overflow_) and its place on the target grid.
+    struct alignas(64) Seen {
+        static constexpr uint32_t kInline = 12;
+        int32_t cellX = 0, cellY = 0;
+        uint32_t wideSlot = 0; // index in wideTargets_
+        uint32_t count = 0;
+        ProxyId inside[kInline] = {};
+    };
+
+    // An area the current examination looks at, with what ReachAlong needs of it: for a round
+    // pair the proxy's centre relative to the area's and their summed radii, else rs < 0.
+    struct Near {
+        float ox, oy, rs;
+        float clearance;
     };
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
-    CellRange CellsOf(const Box& b) const;
+    const ProxyId* InsideBegin(ProxyId id) const {
+        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflow_[id].data();
+    }
+    const ProxyId* InsideEnd(ProxyId id) const { return InsideBegin(id) + seen_[id].count; }
+    void SetInside(ProxyId id, const ProxyId* areas, size_t count);
+    bool DropInside(ProxyId id, ProxyId area);
+    void Reshape(ProxyId id, const Shape& shape);
+    void Moved(ProxyId id);
     void MarkDirty(ProxyId id);
     void QueueArea(ProxyId id);
     uint32_t NextVisit();
     uint32_t NextMark();
 
-    void Examine(ProxyId id);
-    float ReachAlong(const PreparedShape& s, const SafeZone& z, float slack) const;
     void UpdateArea(ProxyId id);
-    void RegisterTarget(ProxyId id);
+    void Examine(ProxyId id);
+    float ReachAlong(const SafeZone& z, float room, float slack) const;
+    void RegisterTarget(ProxyId id, const PreparedShape& s);
     void UnregisterTarget(ProxyId id);
-    void RegisterArea(ProxyId id);
-    void UnregisterArea(ProxyId id);
-    void DropContactsOf(ProxyId id);
+    void DropContactsOf(ProxyId area);
     template <class F>
     void ForTargetsNear(const Box& b, F&& f);
 
     float cellSize_, invCellSize_;
-    float lookAhead_;  // cap on any clearance, so a proxy looks only this far around itself
-    float gridExtent_; // proxies wider than this (half size) are kept off the target grid
+    float pad_;           // areas farther than this from a proxy are not looked at...
+    float maxReach_;      // ... so no zone reaches farther than this from its start
+    float gridExtent_;    // proxies wider than this (half size) are kept off the target grid
     float capsuleRadius_; // a narrow capsule reaches further, a wide one forgives a turn
 
     // Per proxy, indexed by ProxyId.
-    std::vector<PreparedShape> shape_;
-    std::vector<uint16_t> flags_;
-    std::vector<uint32_t> layer_, areaMask_, owner_;
-    // As a seen proxy.
-    std::vector<SafeZone> zone_;
-    std::vector<int32_t> targetCellX_, targetCellY_;
-    std::vector<uint32_t> targetSlot_;             // index in wideTargets_
-    std::vector<std::vector<ProxyId>> containing_; // areas this proxy is inside
-    // As an area: its bounds and cells as of the last Step.
-    std::vector<Box> areaBox_;
-    std::vector<CellRange> areaCells_;
-    std::vector<float> areaX_, areaY_;   // its centre then
-    std::vector<uint32_t> areaSlot_;     // index in wideAreas_
-    std::vector<uint32_t> areaContacts_; // how many proxies are inside it
+    std::vector<Hot> hot_;
+    std::vector<Seen> seen_;
+    std::vector<std::vector<ProxyId>> overflow_;
+    std::vector<PreparedShape> shape_; // outline; its centre is brought up to date when used
+    std::vector<uint32_t> areaMask_;
+    std::vector<uint32_t> areaSlot_;               // slot in areas_
+    std::vector<uint32_t> areaContacts_;           // how many proxies are inside it
     std::vector<uint32_t> visit_, mark_;
     uint32_t visitStamp_ = 0, markStamp_ = 0;
 
-    CellHashGrid areaGrid_;   // areas, in every cell their bounds touch
-    CellHashGrid targetGrid_; // enabled examined proxies, in the cell of their examined centre
-    std::vector<ProxyId> wideAreas_, wideTargets_; // too big for the grids, looked at always
+    AreaIndex areas_;         // enabled areas as of the last Step
+    CellHashGrid targetGrid_; // examined proxies, in the cell of their zone's start
+    std::vector<ProxyId> wideTargets_;
 
-    std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_, near_;
-    std::vector<float> nearClearance_;
+    std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_;
+    // The areas the current examination looks at.
+    std::vector<Near> near_;
+    size_t nearCount_ = 0;
+    std::vector<uint32_t> candidates_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;
 };

@@ -1,0 +1,228 @@
+#include "platform/physics/AreaIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/CellHashGrid.h"
+
+namespace platform {
+
+namespace {
+
+// An area spanning more cells than this is checked by every query instead of filling the table.
+constexpr int64_t kMaxCellsPerArea = 256;
+// Waiting areas every query reads; past this the table is rebuilt.
+constexpr size_t kLooseLimit = 8;
+// The table never holds more cells than this or eight per entry, whichever is more; areas
+// spread far apart get coarser cells instead.
+constexpr int64_t kMinCellBudget = int64_t(1) << 16;
+
+} // namespace
+
+AreaIndex::AreaIndex(float cellSize, float pad) : cellSize_(cellSize), pad_(pad) {}
+
+float AreaIndex::KeyRadius(const PreparedShape& s) {
+    return s.kind == Shape::Kind::Circle ? s.radius : std::sqrt(s.ex * s.ex + s.ey * s.ey);
+}
+
+float AreaIndex::Gather(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out) {
+    auto cell = [&](float v, int32_t lo, int32_t n) {
+        const int64_t c = int64_t(CellHashGrid::FloorClamped(v * tableInvCell_)) - lo;
+        return int32_t(std::min<int64_t>(std::max<int64_t>(c, -1), n));
+    };
+    float reach = pad_;
+    bool ownCell = false;
+    int32_t ix = 0, iy = 0;
+    if (tw_ > 0 && ex <= pad_ && ey <= pad_) {
+        // The room left between the box and the edge of its cell grown by the pad.
+        ix = cell(cx, tx0_, tw_);
+        iy = cell(cy, ty0_, th_);
+        const float size = 1.0f / tableInvCell_;
+        const float x0 = float(int64_t(ix) + tx0_) * size - pad_, y0 = float(int64_t(iy) + ty0_) * size - pad_;
+        const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
+                                    std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
+        if (room > 0) {
+            reach = room;
+            ownCell = true;
+        }
+    }
+    if (ownCell) {
+        // That cell's run holds every area within the pad of the cell, so of the box too; a cell
+        // outside the table has none.
+        if (ix >= 0 && ix < tw_ && iy >= 0 && iy < th_) {
+            const size_t c = size_t(iy) * size_t(tw_) + size_t(ix);
+            for (uint32_t k = cellStart_[c], end = cellStart_[c + 1]; k < end; ++k) {
+                const uint32_t slot = cellAreas_[k];
+                if (where_[slot] == Where::Table) out.push_back(slot);
+            }
+        }
+    } else if (tw_ > 0) {
+        if (++stamp_ == 0) {
+            std::fill(visit_.begin(), visit_.end(), 0u);
+            stamp_ = 1;
+        }
+        const int32_t cx0 = std::max(cell(cx - ex, tx0_, tw_), 0), cx1 = std::min(cell(cx + ex, tx0_, tw_), tw_ - 1);
+        const int32_t cy0 = std::max(cell(cy - ey, ty0_, th_), 0), cy1 = std::min(cell(cy + ey, ty0_, th_), th_ - 1);
+        if (cx0 <= cx1 && cy0 <= cy1) {
+            if (int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > int64_t(tableSlots_.size())) {
+                for (uint32_t slot : tableSlots_)
+                    if (where_[slot] == Where::Table) out.push_back(slot);
+            } else {
+                for (int32_t y = cy0; y <= cy1; ++y) {
+                    const uint32_t* row = cellStart_.data() + size_t(y) * size_t(tw_);
+                    for (uint32_t k = row[cx0], end = row[cx1 + 1]; k < end; ++k) {
+                        const uint32_t slot = cellAreas_[k];
+                        if (visit_[slot] == stamp_) continue;
+                        visit_[slot] = stamp_;
+                        if (where_[slot] == Where::Table) out.push_back(slot);
+                    }
+                }
+            }
+        }
+    }
+    out.insert(out.end(), loose_.begin(), loose_.end());
+    out.insert(out.end(), wide_.begin(), wide_.end());
+    return reach;
+}
+
+AreaIndex::CellRange AreaIndex::RangeOf(const PreparedShape& s, float invCell) const {
+    const float gx = s.ex + pad_, gy = s.ey + pad_;
+    return {CellHashGrid::CellOf(s.cx - gx, invCell), CellHashGrid::CellOf(s.cy - gy, invCell),
+            CellHashGrid::CellOf(s.cx + gx, invCell), CellHashGrid::CellOf(s.cy + gy, invCell)};
+}
+
+bool AreaIndex::IsWide(const PreparedShape& s) const { return RangeOf(s, 1.0f / cellSize_).Count() > kMaxCellsPerArea; }
+
+void AreaIndex::Place(uint32_t slot, Where where) {
+    where_[slot] = where;
+    std::vector<uint32_t>& list = where == Where::Wide ? wide_ : loose_;
+    listAt_[slot] = uint32_t(list.size());
+    list.push_back(slot);
+}
+
+void AreaIndex::Unplace(uint32_t slot) {
+    const Where w = where_[slot];
+    if (w == Where::Table) {
+        ++deadInTable_;
+    } else if (w == Where::Loose || w == Where::Wide) {
+        std::vector<uint32_t>& list = w == Where::Wide ? wide_ : loose_;
+        const uint32_t last = list.back();
+        list[listAt_[slot]] = last;
+        listAt_[last] = listAt_[slot];
+        list.pop_back();
+    }
+    where_[slot] = Where::Free;
+}
+
+uint32_t AreaIndex::Insert(ProxyId id, const PreparedShape& shape, uint32_t mask, uint32_t owner) {
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = uint32_t(shapes_.size());
+        shapes_.emplace_back();
+        keys_.emplace_back();
+        where_.push_back(Where::Free);
+        tableRange_.push_back({});
+        listAt_.push_back(0);
+        visit_.push_back(0);
+    }
+    shapes_[slot] = shape;
+    keys_[slot] = {shape.cx, shape.cy, KeyRadius(shape), mask, owner, id, shape.kind == Shape::Kind::Circle};
+    Place(slot, IsWide(shape) ? Where::Wide : Where::Loose);
+    ++live_;
+    return slot;
+}
+
+void AreaIndex::Move(uint32_t slot, const PreparedShape& shape) {
+    shapes_[slot] = shape;
+    Keys& k = keys_[slot];
+    k.x = shape.cx;
+    k.y = shape.cy;
+    k.radius = KeyRadius(shape);
+    k.round = shape.kind == Shape::Kind::Circle;
+    const bool wide = IsWide(shape);
+    switch (where_[slot]) {
+    case Where::Table:
+        if (!wide && RangeOf(shape, tableInvCell_) == tableRange_[slot]) return; // same cells: done
+        Unplace(slot);
+        Place(slot, wide ? Where::Wide : Where::Loose);
+        return;
+    case Where::Loose:
+        if (wide) {
+            Unplace(slot);
+            Place(slot, Where::Wide);
+        }
+        return;
+    case Where::Wide:
+        if (!wide) {
+            Unplace(slot);
+            Place(slot, Where::Loose);
+        }
+        return;
+    case Where::Free:
+        return;
+    }
+}
+
+void AreaIndex::Erase(uint32_t slot) {
+    Unplace(slot);
+    freeSlots_.push_back(slot);
+    --live_;
+}
+
+void AreaIndex::Maintain() {
+    if (loose_.size() > kLooseLimit || deadInTable_ > std::max<size_t>(16, live_ / 4)) Rebuild();
+}
+
+void AreaIndex::Rebuild() {
+    // Everything in the table or waiting goes into the new table; slot order keeps it repeatable.
+    tableSlots_.clear();
+    for (uint32_t slot = 0; slot < where_.size(); ++slot)
+        if (where_[slot] == Where::Table || where_[slot] == Where::Loose) tableSlots_.push_back(slot);
+    loose_.clear();
+    deadInTable_ = 0;
+    tw_ = th_ = 0;
+    cellStart_.clear();
+    cellAreas_.clear();
+    for (uint32_t slot : tableSlots_) where_[slot] = Where::Table;
+    if (tableSlots_.empty()) return;
+
+    int64_t entries = 0;
+    for (float cell = cellSize_;; cell *= 2) {
+        tableInvCell_ = 1.0f / cell;
+        CellRange all = RangeOf(shapes_[tableSlots_[0]], tableInvCell_);
+        entries = 0;
+        for (uint32_t slot : tableSlots_) {
+            const CellRange r = RangeOf(shapes_[slot], tableInvCell_);
+            tableRange_[slot] = r;
+            entries += r.Count();
+            all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1), std::max(all.y1, r.y1)};
+        }
+        if (all.Count() <= std::max(kMinCellBudget, 8 * entries) || cell > 1e30f) {
+            tx0_ = all.x0;
+            ty0_ = all.y0;
+            tw_ = all.x1 - all.x0 + 1;
+            th_ = all.y1 - all.y0 + 1;
+            break;
+        }
+    }
+
+    cellStart_.assign(size_t(tw_) * size_t(th_) + 1, 0);
+    for (uint32_t slot : tableSlots_) {
+        const CellRange& r = tableRange_[slot];
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) ++cellStart_[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_) + 1];
+    }
+    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    cellAreas_.resize(size_t(entries));
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (uint32_t slot : tableSlots_) {
+        const CellRange& r = tableRange_[slot];
+        for (int32_t y = r.y0; y <= r.y1; ++y)
+            for (int32_t x = r.x0; x <= r.x1; ++x) cellAreas_[fill_[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_)]++] = slot;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The trigger areas, laid out for the question asked thousands of times a frame: which areas
+// lie near this proxy? Areas hardly ever change, so they sit in a dense table of map cells, each
+// cell listing in one contiguous run every area within `pad` of it. A proxy no wider than the
+// pad, whose centre lies in a cell, finds all its candidates in that one run. Areas that appeared
+// or changed cells since the table was built wait in a short list every query also reads, until
+// there are enough of them to rebuild the table.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/ContactEvent.h"
+#include "platform/physics/PreparedShape.h"
+
+namespace platform {
+
+class AreaIndex {
+public:
+    // Per slot, in flat arrays: what filtering and the round-against-round test read, densely.
+    struct Keys {
+        float x, y, radius; // radius: of the bounding circle, exact for round areas
+        uint32_t mask, owner;
+        ProxyId id;
+        bool round;
+    };
+
+    AreaIndex(float cellSize, float pad);
+
+    // Returns the area's slot, stable until Erase.
+    uint32_t Insert(ProxyId id, const PreparedShape& shape, uint32_t mask, uint32_t owner);
+    void Move(uint32_t slot, const PreparedShape& shape); // any change of outline or place
+    void Erase(uint32_t slot);
+    const PreparedShape& Shape(uint32_t slot) const { return shapes_[slot]; }
+    const Keys& KeysOf(uint32_t slot) const { return keys_[slot]; }
+
+    // Rebuilds the table when the waiting list or the dead entries have grown too long.
+    void Maintain();
+
+    // Appends the slot of every area whose bounds come within `pad` of the box (and maybe a few
+    // more), each once, and returns how far the box may move, in any direction, before it could
+    // touch an area not listed: the pad, or more for a box small enough to be answered from the
+    // cell its centre is in.
+    float Gather(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out);
+
+private:
+    enum class Where : uint8_t { Free, Table, Loose, Wide };
+    struct CellRange {
+        int32_t x0, y0, x1, y1;
+        int64_t Count() const { return (int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1); }
+        bool operator==(const CellRange&) const = default;
+    };
+
+    // Cells within the pad of the area's bounds.
+    CellRange RangeOf(const PreparedShape& s, float invCell) const;
+    static float KeyRadius(const PreparedShape& s);
+    bool IsWide(const PreparedShape& s) const;
+    void Place(uint32_t slot, Where where);
+    void Unplace(uint32_t slot);
+    void Rebuild();
+
+    float cellSize_, pad_;
+    std::vector<PreparedShape> shapes_;
+    std::vector<Keys> keys_;
+    std::vector<Where> where_;
+    std::vector<CellRange> tableRange_; // per slot, for areas in the table
+    std::vector<uint32_t> listAt_;      // per slot, index in loose_ or wide_
+    std::vector<uint32_t> visit_;
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> freeSlots_, loose_, wide_;
+    size_t live_ = 0, deadInTable_ = 0;
+
+    // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
+    float tableInvCell_ = 1;
+    int32_t tx0_ = 0, ty0_ = 0, tw_ = 0, th_ = 0;
+    std::vector<uint32_t> cellStart_; // tw_ * th_ + 1 offsets into cellAreas_
+    std::vector<uint32_t> cellAreas_;
+    std::vector<uint32_t> tableSlots_; // every slot the table was built with
+    std::vector<uint32_t> fill_;
+};
+
+} // namespace platform

@@ -27,6 +27,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Started, enabled and on an active object: what gets frame steps (and is drawn).
+    bool IsRunning() const { return runnable_; }
 
     // Starts a timed routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);

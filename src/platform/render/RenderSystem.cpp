@@ -78,7 +78,7 @@ void RenderSystem::Draw(DrawList& list) {
     CameraView view{c.x, c.y, cam->PixelsPerUnit()};
     for (const Bucket& b : buckets_)
         for (const WorldDrawable* d : b.items)
-            if (d && d->Enabled() && d->GameObject().ActiveInHierarchy()) d->Emit(list, view);
+            if (d && d->IsRunning()) d->Emit(list, view);
 }
 
 void RenderSystem::Reset() {

@@ -1,7 +1,7 @@
 // The rocket tower's homing rocket: flight, impact, pause, relaunch, and late arrivals.
 #include <string>
 
-#include "TestWorld.h"
+#include "TowerRange.h"
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
 #include "effects/ObjectPolling.h"
@@ -22,41 +22,17 @@ namespace {
 constexpr int kFull = 100000;
 
 // A bare battle with one rocket tower at the origin.
-class RocketRange {
+class RocketRange : public Towers {
 public:
     RocketRange() {
-        Log::SetStderr(false);
-        Log::StartCapture();
-        RegisterEffectTemplates();
-        RegisterTowerTemplates();
         Engine& e = Engine::Get();
-        e.BeginBuild();
-        auto* store = e.CreateObject("ObjectPolling")->AddComponent<ObjectPolling>();
-        GiveEffectTemplates(*store);
-        status = e.CreateObject("GameStatus")->AddComponent<TheGameStatus>();
-        status->m_eGamestatus = Playing;
-        gameplay = e.CreateObject("Gameplay")->AddComponent<Main_Gameplay>();
-        GiveTowerTemplates(*gameplay);
-        e.EndBuild();
-        w.Step();
         SceneObject* spot = e.CreateObject("PlayerPos");
         tower = TowerPlacement::PlaceTowerOnSpot(spot, Rocket)->GetComponent<ThePlayer>();
         rocketObj = tower->m_objRocket.Get();
         rocket = rocketObj->GetComponent<TheRocket>();
     }
-    ~RocketRange() {
-        Log::StopCapture();
-        Log::SetStderr(true);
-    }
-
     TheEnemy* Enemy(Vec2 at, int heart = kFull) {
-        SceneObject* o = Engine::Get().CreateObject("Enemy");
-        o->SetTag("isEnemy");
-        o->GetTransform().SetPosition(Vec3(at));
-        o->AddComponent<CircleCollider>()->SetRadius(0.2f);
-        auto* enemy = o->AddComponent<TheEnemy>();
-        enemy->SetEnabled(false); // stands where it is put; hits and kills still work
-        enemy->m_iHeart = heart;
+        TheEnemy* enemy = Towers::Enemy(at, heart);
         enemy->m_iCoin = 7;
         return enemy;
     }
@@ -71,9 +47,6 @@ public:
         return n;
     }
 
-    TestWorld w;
-    TheGameStatus* status = nullptr;
-    Main_Gameplay* gameplay = nullptr;
     ThePlayer* tower = nullptr;
     SceneObject* rocketObj = nullptr;
     TheRocket* rocket = nullptr;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "TestWorld.h"
+#include "TowerRange.h"
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameConfig.h"
 #include "battle/TheGameStatus.h"
@@ -20,58 +20,6 @@ using namespace platform;
 
 namespace {
 
-// A bare battle: state, controller with the tower templates, effect store. No level, no waves.
-class Towers {
-public:
-    Towers() {
-        Log::SetStderr(false);
-        Log::StartCapture();
-        RegisterEffectTemplates();
-        RegisterTowerTemplates();
-        Engine& e = Engine::Get();
-        e.BeginBuild();
-        auto* store = e.CreateObject("ObjectPolling")->AddComponent<ObjectPolling>();
-        GiveEffectTemplates(*store);
-        status = e.CreateObject("GameStatus")->AddComponent<TheGameStatus>();
-        status->m_eGamestatus = Playing;
-        gameplay = e.CreateObject("Gameplay")->AddComponent<Main_Gameplay>();
-        GiveTowerTemplates(*gameplay);
-        e.EndBuild();
-        w.Step();
-    }
-    ~Towers() {
-        Log::StopCapture();
-        Log::SetStderr(true);
-    }
-
-    ThePlayer* Build(PLAYER_TYPE kind, Vec2 at = {}) {
-        SceneObject* spot = Engine::Get().CreateObject("PlayerPos");
-        spot->SetTag("isSoliderPos");
-        spot->GetTransform().SetPosition(Vec3(at));
-        SceneObject* tower = TowerPlacement::PlaceTowerOnSpot(spot, kind);
-        return tower ? tower->GetComponent<ThePlayer>() : nullptr;
-    }
-    // A unit that stands where it is put: its own steps are off, hits and kills still work.
-    TheEnemy* Enemy(Vec2 at, int heart = 100000, const char* tag = "isEnemy") {
-        SceneObject* o = Engine::Get().CreateObject(tag);
-        o->SetTag(tag);
-        o->GetTransform().SetPosition(Vec3(at));
-        o->AddComponent<CircleCollider>()->SetRadius(0.2f);
-        auto* enemy = o->AddComponent<TheEnemy>();
-        enemy->SetEnabled(false);
-        enemy->m_iHeart = heart;
-        return enemy;
-    }
-    int ActiveSparkles() const {
-        int n = 0;
-        for (const auto& s : ObjectPolling::Instance->m_arrEffLevelUp) n += s && s->ActiveSelf();
-        return n;
-    }
-
-    TestWorld w;
-    TheGameStatus* status = nullptr;
-    Main_Gameplay* gameplay = nullptr;
-};
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -22,7 +22,7 @@ test-asan: deps
 	ctest --preset asan
 
 bench: build
-	./build/siegeline_bench $(ARGS)
+	./build/bench/siegeline_bench $(ARGS)
 
 debug: deps
 	cmake --preset debug

@@ -41,3 +41,12 @@ TEST(AutoPlay, WinsTheFirstTenthAndLastLevelOfWorldOneOnEasy) {
     EXPECT_TRUE(std::filesystem::exists(dir / "UserData_1.xml"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(AutoPlay, TheSameSeedPlaysTheSameBattle) {
+    auto dir = std::filesystem::temp_directory_path() / ("siegeline-replay-" + std::to_string(::getpid()));
+    AutoplayRun a = Autoplay(12, "normal", (dir / "a").string());
+    AutoplayRun b = Autoplay(12, "normal", (dir / "b").string());
+    ASSERT_EQ(a.out.rfind("result: ", 0), 0u) << a.out;
+    EXPECT_EQ(a.out, b.out) << "kills, hearts, coins and the simulated seconds must all agree";
+    std::filesystem::remove_all(dir);
+}

@@ -11,6 +11,7 @@
 #include "levels/ThePrefabLevel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -30,6 +31,7 @@ namespace {
 // A person needs a moment between taps; so does the menu to open.
 constexpr int kFramesBetweenLooks = 12;
 constexpr int kLevelUpCoins = ThePriceConfig::PRICE_COIN_TO_UP_EACH_LEVEL_EACH_OF_PLAYERS;
+constexpr double kGiveUpSeconds = 3600;
 
 bool Shown(const Ref<SceneObject>& o) { return o && o->ActiveInHierarchy(); }
 
@@ -162,6 +164,12 @@ AutoPlayer::Plan AutoPlayer::Think() {
     if (startTime_ < 0) startTime_ = GameTime::Time();
 
     GAME_STATUS state = status->m_eGamestatus;
+    // A battle that neither side can finish (a broken level, a stuck screen) must not run forever.
+    if (GameTime::Time() - startTime_ > kGiveUpSeconds && state != Winning && state != Losing) {
+        Log::Warning("autoplay: no result after an hour of play; giving up");
+        Finish(false);
+        return {};
+    }
     if (state == Winning || state == Losing) {
         // Let the result settle (the victory routine stores the stars a second later).
         if (endFrames_ < 0) endFrames_ = 8;

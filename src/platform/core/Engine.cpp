@@ -119,14 +119,40 @@ void Engine::ComponentEnabledChanged(Component* c) {
     }
 }
 
+namespace {
+// A snapshot of a short list, on the stack when it is short: switching effects on and off is done
+// hundreds of times a frame and must not touch the heap.
+template <class T, size_t N = 16>
+class Snapshot {
+public:
+    explicit Snapshot(const std::vector<T>& v) : size_(v.size()) {
+        if (size_ <= N) {
+            std::copy(v.begin(), v.end(), small_);
+            data_ = small_;
+        } else {
+            large_ = v;
+            data_ = large_.data();
+        }
+    }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+private:
+    T small_[N];
+    std::vector<T> large_;
+    const T* data_;
+    size_t size_;
+};
+} // namespace
+
 void Engine::PropagateActive(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
         for (Component* c : o->components_) RefreshRunnable(c);
         if (!o->pendingBuild_) {
-            // Copy: a step may add components to this very object.
-            std::vector<Component*> comps = o->components_;
+            // A snapshot: a step may add components to this very object.
+            Snapshot<Component*> comps(o->components_);
             for (Component* c : comps) {
                 if (c->destroyPending_) continue;
                 if (now) {
@@ -140,7 +166,7 @@ void Engine::PropagateActive(SceneObject* o, bool parentActive) {
         }
     }
     // Children follow the state that holds after this object's steps.
-    std::vector<Transform*> children = o->transform_.children_;
+    Snapshot<Transform*> children(o->transform_.children_);
     for (Transform* t : children) PropagateActive(&t->GameObject(), o->activeInHierarchy_);
 }
 

@@ -155,7 +155,11 @@ void TriggerSolver::SetInside(ProxyId id, const ProxyId* areas, size_t count) {
         std::copy(areas, areas + count, seen.inside);
         overflow_[id].clear();
     } else {
-        overflow_[id].assign(areas, areas + count);
+        // A unit walking deeper into a crowd of ranges is inside one more area every few steps:
+        // grow the list in doubling steps, not one entry at a time.
+        std::vector<ProxyId>& more = overflow_[id];
+        if (more.capacity() < count) more.reserve(std::max<size_t>(count, std::max<size_t>(32, 2 * more.capacity())));
+        more.assign(areas, areas + count);
     }
 }
 

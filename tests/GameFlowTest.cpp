@@ -13,19 +13,11 @@ using namespace platform;
 
 namespace {
 
-SceneObject* FindBelow(SceneObject* o, const std::string& name) {
-    for (Transform* t : o->GetTransform().Children()) {
-        if (t->GameObject().Name() == name) return &t->GameObject();
-        if (SceneObject* found = FindBelow(&t->GameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
 // Taps the middle of a named widget, or of a widget of that name somewhere below it.
 void TapWidget(BattleHarness& h, const std::string& root, const std::string& below = "") {
     SceneObject* o = Engine::Get().Find(root);
     ASSERT_NE(o, nullptr) << root;
-    if (!below.empty()) o = FindBelow(o, below);
+    if (!below.empty()) o = o->FindInDescendants(below);
     ASSERT_NE(o, nullptr) << below;
     Vec2 c = RectTransform::Of(*o).ScreenCenter();
     h.TapScreen(c.x, c.y);

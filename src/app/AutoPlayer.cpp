@@ -40,16 +40,6 @@ Vec2 ScreenOf(Vec3 world) {
     return cam ? cam->WorldToScreen(world) : Vec2{960, 540};
 }
 
-SceneObject* FindBelow(SceneObject* o, const std::string& name) {
-    if (!o) return nullptr;
-    for (Transform* t : o->GetTransform().Children()) {
-        SceneObject& c = t->GameObject();
-        if (c.Name() == name && c.ActiveInHierarchy()) return &c;
-        if (SceneObject* found = FindBelow(&c, name)) return found;
-    }
-    return nullptr;
-}
-
 void SampleRoad(const std::vector<Ref<SceneObject>>& road, std::vector<Vec2>& out) {
     for (size_t i = 1; i < road.size(); ++i) {
         if (!road[i - 1] || !road[i]) continue;
@@ -139,7 +129,7 @@ AutoPlayer::Plan AutoPlayer::CloseTutorial() const {
     Main_Gameplay* g = Main_Gameplay::Instance;
     if (!g || !Shown(g->m_objPopupTutorial)) return {};
     for (const char* name : {"Button_Close", "Button_Skip", "Button_Next"})
-        if (SceneObject* b = FindBelow(g->m_objPopupTutorial.Get(), name)) return {true, RectTransform::Of(*b).ScreenCenter()};
+        if (SceneObject* b = g->m_objPopupTutorial->FindInDescendants(name)) return {true, RectTransform::Of(*b).ScreenCenter()};
     return {};
 }
 
@@ -283,7 +273,7 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     // Upgrades wait for the battle to start, so the first coins all go into towers.
     if (started && upgrade && coins >= kLevelUpCoins) {
         if (panelOpen && g->m_thePlayerChoosingProperties.Get() == upgrade) {
-            if (SceneObject* b = FindBelow(g->m_objPopupProperties.Get(), "Button_LevelUp"))
+            if (SceneObject* b = g->m_objPopupProperties->FindInDescendants("Button_LevelUp"))
                 return {true, RectTransform::Of(*b).ScreenCenter()};
         }
         if ((panelOpen || menuOpen) && FindOpenGround(open)) return {true, open};
@@ -292,7 +282,7 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     }
     if (swapWeakest) {
         if (panelOpen && g->m_thePlayerChoosingProperties.Get() == weakest) {
-            if (SceneObject* b = FindBelow(g->m_objPopupProperties.Get(), "Button_Sell"))
+            if (SceneObject* b = g->m_objPopupProperties->FindInDescendants("Button_Sell"))
                 return {true, RectTransform::Of(*b).ScreenCenter()};
         }
         if ((panelOpen || menuOpen) && FindOpenGround(open)) return {true, open};

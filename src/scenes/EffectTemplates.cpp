@@ -90,7 +90,7 @@ SceneObject* BuildFlash(const char* name, const char* picture, float life, Scene
 
 SceneObject* BuildCircleDistance(SceneObject* parent) {
     SceneObject* root = Root("CircleDistance", parent);
-    // One map unit across at scale 1, so a scale of the tower's range matches its "Circle" area.
+    // Radius 1 at scale 1, so a scale of the tower's range matches its "Circle" area.
     Picture(*root, "Effects/RangeRing", ORDER_GROUND_MARK)->SetSize({2.0f, 2.0f});
     Life(*root, 1.2f);
     return Parked(root);

@@ -19,6 +19,16 @@ void SceneObject::SetActive(bool active) {
     Engine::Get().PropagateActive(this, parent ? parent->GameObject().ActiveInHierarchy() : true);
 }
 
+SceneObject* SceneObject::FindInDescendants(std::string_view name, bool includeInactive) const {
+    for (Transform* t : transform_.Children()) {
+        SceneObject& c = t->GameObject();
+        if (!includeInactive && !c.ActiveInHierarchy()) continue;
+        if (c.Name() == name) return &c;
+        if (SceneObject* found = c.FindInDescendants(name, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
 void SceneObject::Attach(Component* c, uint32_t updateBucket) {
     c->gameObject_ = this;
     components_.push_back(c);

@@ -82,6 +82,8 @@ public:
         Transform* t = transform_.Find(path);
         return t ? &t->GameObject() : nullptr;
     }
+    // The first object of that name anywhere below this one, depth first.
+    SceneObject* FindInDescendants(std::string_view name, bool includeInactive = false) const;
     bool IsDestroyPending() const { return destroyPending_; }
     bool KeptAcrossScenes() const { return keepAcrossScenes_; }
     // Creation order: a stable tie-breaker for drawing and hit tests.

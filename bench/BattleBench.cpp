@@ -85,9 +85,10 @@ void BM_WholeBattleLevel10(benchmark::State& state) {
 BENCHMARK(BM_WholeBattleLevel10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 200 towers on a grid and a crowd walking the level's roads, hearts unlimited. The crowd leaves
-// in the first 8 s; the measured frames start after 9 s, when every unit is on the road, and end
-// long before the first one reaches the home (about 24 s away for the quickest soldier).
-constexpr int kStressWarmUpFrames = 540;
+// in the first 8 s; the measured frames start after 14 s, when every unit is on the road and the
+// whole crowd has come in among the towers, and end at 19 s, before the quickest soldier reaches
+// the home (about 24 s away).
+constexpr int kStressWarmUpFrames = 840;
 constexpr int kStressFrames = 300;
 
 struct Crowd {

@@ -18,8 +18,9 @@ const char* UsageText() {
     return "usage: siegeline [--windowed | --fullscreen] [--size WxH] [--lang NAME] [--save-dir DIR] [--seed N]\n"
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
-           "                 [--autoplay] [--record FILE] [--replay FILE] [--nosound] [-h | --help] [-v | --version]\n"
-           "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n";
+           "                 [--autoplay] [--record FILE] [--replay FILE] [--nosound] [--cheats]\n"
+           "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n"
+           "                 [-h | --help] [-v | --version]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,6 +54,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.battles = static_cast<int>(n);
         } else if (a == "--nosound") {
             o.sound = false;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs a value such as 1280x720");
             size_t x = v.find('x');

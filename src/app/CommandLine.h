@@ -23,6 +23,7 @@ struct CommandLine {
     std::string recordFile;
     std::string replayFile;
     bool sound = true;
+    bool cheats = false;      // --cheats: the developers' gem and language buttons
     bool help = false;
     bool version = false;
 };

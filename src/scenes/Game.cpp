@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "scenes/AudioTemplates.h"
 #include "scenes/BootScene.h"
+#include "scenes/CheatsPanel.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/EnemyTemplates.h"
@@ -37,6 +38,7 @@ std::string RegisterGame(const GameLaunch& launch) {
     RegisterWorldSelectionScene();
     RegisterLevelSelectionScene();
 
+    if (launch.cheats) SetCheatsEnabled(true);
     if (!launch.language.empty()) Localisation::SetLanguageOverride(launch.language);
     Localisation::InitializeLocalisation();
 

@@ -18,7 +18,8 @@ const char* UsageText() {
     return "usage: siegeline [--windowed | --fullscreen] [--size WxH] [--lang NAME] [--save-dir DIR] [--seed N]\n"
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
-           "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [-h | --help] [-v | --version]\n";
+           "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
+           "                 [-h | --help] [-v | --version]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -52,6 +53,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.hashAtFrame = static_cast<int>(n);
         } else if (a == "--nosound") {
             o.sound = false;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs a value such as 1280x720");
             size_t x = v.find('x');

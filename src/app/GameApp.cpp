@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped assets: beside an installed binary, or in the source tree the binary was built from.
+// The shipped assets: beside the binary, in the share folder of the prefix it was installed to
+// (PREFIX/bin/siegeline finds PREFIX/share/siegeline/assets), or in the source tree it was built from.
 std::string FindAssets(const char* argv0) {
     if (const char* env = std::getenv("SIEGELINE_ASSETS"); env && *env && fs::is_directory(env)) return env;
     std::error_code ec;
@@ -44,6 +45,8 @@ std::string FindAssets(const char* argv0) {
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (fs::is_directory(dir / "assets" / "Localisation") || fs::is_directory(dir / "assets" / "Sounds"))
             return (dir / "assets").string();
+        if (fs::is_directory(dir / "share" / "siegeline" / "assets" / "Localisation"))
+            return (dir / "share" / "siegeline" / "assets").string();
         if (dir == dir.root_path()) break;
     }
     return SIEGELINE_SOURCE_ASSET_DIR;
@@ -119,6 +122,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (lock.Held()) RemoveLeftoverTemporaries(folder.Root());
 
     Resources::SetRoot(FindAssets(argv0));
+    Log::Info("assets from " + Resources::Root());
     KeyValueStore prefs(folder.PathOf("settings.kv"));
     prefs.Load();
     AppContext::Set(&folder, &prefs, backend.get());
@@ -146,6 +150,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.cheats = options.cheats;
     std::string first = RegisterGame(launch);
     if (!engine.LoadSceneNow(first)) {
         Log::Error("no scene named '" + first + "'");

@@ -38,6 +38,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneUi.h"
+#include "scenes/ScreenParts.h"
+#include "screens/BackButton.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -306,6 +308,13 @@ void BuildGameplayScene() {
         });
     }
     // --- end topbar ---
+
+    // The back key closes the panel drawn on top first (the later a panel is made, the higher it
+    // is drawn), and with none open toggles the pause.
+    std::vector<SceneObject*> backPopups;
+    if (skillShop) backPopups.push_back(&skillShop->GameObject());
+    for (SceneObject* p : {tutorial.root, iap.root, shop.root, pause.root}) backPopups.push_back(p);
+    screenparts::AddBackKey(SceneName::Game, backPopups);
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

@@ -15,6 +15,9 @@
 #include "wallet/TheBarTop.h"
 #include "wallet/TheRiseAndFade.h"
 #include "scenes/SceneUi.h"
+#include "scenes/MetaPopups.h"
+#include "screens/Screen_Quit.h"
+#include "screens/Screen_Setting.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -96,8 +99,8 @@ TheBarTop* AddTopBarToScene(const TopBarLayout& pLayout) {
     row->SetActive(pLayout.buttons);
 
     SceneObject* screenSpin = Popup(popups, "Popup_Spin", "Wheel of gems");
-    SceneObject* screenSetting = Popup(popups, "Popup_Setting", "Settings");
-    SceneObject* screenQuit = Popup(popups, "Popup_Quit", "Leave the game?");
+    SceneObject* screenSetting = &AddSettingsPopup(popups)->GameObject();
+    SceneObject* screenQuit = &AddQuitPopup(popups)->GameObject();
 
     SceneObject* holder = e.CreateObject("BarTop");
     auto* bar = holder->AddComponent<TheBarTop>();

@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/render/PictureId.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/PanelBricks.h"
 #include "scenes/SceneUi.h"
 #include "screens/Screen_Lose.h"
@@ -27,9 +28,9 @@ struct WayOut {
     CaptionedButton restart, levels, menu;
 };
 WayOut WayOutRow(SceneObject* pFrame, float pY) {
-    return {RoundButton(pFrame, "Button_Restart", {0.5f, 0}, {-300, pY}, 150, "UI/ButtonRestart", T("Restart")),
-            RoundButton(pFrame, "Button_LevelSelection", {0.5f, 0}, {0, pY}, 150, "UI/ButtonLevels", T("Level selection")),
-            RoundButton(pFrame, "Button_Menu", {0.5f, 0}, {300, pY}, 150, "UI/ButtonMenu", T("Menu"))};
+    return {RoundButton(pFrame, "Button_Restart", {0.5f, 0}, {-310, pY}, 140, "UI/ButtonRestart", T("Restart")),
+            RoundButton(pFrame, "Button_LevelSelection", {0.5f, 0}, {0, pY}, 140, "UI/ButtonLevels", T("Level selection")),
+            RoundButton(pFrame, "Button_Menu", {0.5f, 0}, {310, pY}, 140, "UI/ButtonMenu", T("Menu"))};
 }
 
 // A title on the ribbon across the top of a panel.
@@ -42,7 +43,7 @@ RichLabel* Ribbon(SceneObject* pFrame, const char* pPicture, const std::string& 
 } // namespace
 
 Screen_Win* AddWinPanel(SceneObject* pCanvas) {
-    PanelRoot p = MakeRoot("Popup_Win", pCanvas, "UI/PanelVictory", {1160, 900});
+    PanelRoot p = MakeRoot("Popup_Win", pCanvas, "UI/PanelVictory", {1160, 960});
     SceneObject* frame = p.frame;
     auto* win = p.root->AddComponent<Screen_Win>();
     win->m_txtTitle = Ribbon(frame, "UI/RibbonVictory", T("Victory"));
@@ -50,7 +51,7 @@ Screen_Win* AddWinPanel(SceneObject* pCanvas) {
     // Empty sockets for all three stars; the stars won arrive on top of them one by one.
     const struct {
         float x, y, size;
-    } sockets[] = {{-240, -300, 190}, {0, -265, 236}, {240, -300, 190}};
+    } sockets[] = {{-240, -295, 180}, {0, -262, 224}, {240, -295, 180}};
     for (int i = 0; i < 3; ++i) {
         SceneObject* socket = Rect("StarSocket_" + std::to_string(i + 1), frame, {0.5f, 1}, {sockets[i].x, sockets[i].y},
                                    {sockets[i].size, sockets[i].size});
@@ -61,13 +62,13 @@ Screen_Win* AddWinPanel(SceneObject* pCanvas) {
         win->m_arrObjStar.push_back(Ref<SceneObject>(star));
     }
 
-    win->m_txtNameWorld = Text(frame, "Text_Place", {0.5f, 1}, {0, -440}, {1000, 70}, "", 52);
-    win->m_txtLevel = Text(frame, "Text_Level", {0.5f, 1}, {0, -510}, {600, 60}, "", 44);
-    win->m_txtKilled = Text(frame, "Text_Killed", {0.5f, 1}, {-230, -580}, {420, 60}, "", 42);
-    win->m_txtMiss = Text(frame, "Text_Miss", {0.5f, 1}, {230, -580}, {420, 60}, "", 42);
+    win->m_txtNameWorld = Text(frame, "Text_Place", {0.5f, 1}, {0, -425}, {1000, 70}, "", 52);
+    win->m_txtLevel = Text(frame, "Text_Level", {0.5f, 1}, {0, -490}, {600, 60}, "", 44);
+    win->m_txtKilled = Text(frame, "Text_Killed", {0.5f, 1}, {-230, -555}, {420, 60}, "", 42);
+    win->m_txtMiss = Text(frame, "Text_Miss", {0.5f, 1}, {230, -555}, {420, 60}, "", 42);
 
     // The reward line: coins left, turned into gems.
-    SceneObject* reward = Rect("Reward", frame, {0.5f, 1}, {0, -665}, {900, 90});
+    SceneObject* reward = Rect("Reward", frame, {0.5f, 1}, {0, -645}, {900, 90});
     AddImage(reward, "UI/RewardStrip", false);
     auto rewardText = [&](const char* name, float x, float w, const std::string& text) {
         SceneObject* o = Rect(name, reward, {0.5f, 0.5f}, {x, 0}, {w, 70});
@@ -156,7 +157,7 @@ Screen_Pause* AddPausePanel(SceneObject* pCanvas) {
     pause->m_buResume = resume.button;
     pause->m_txtResume = resume.caption;
 
-    WayOut out = WayOutRow(frame, 385);
+    WayOut out = WayOutRow(frame, 400);
     pause->m_buRestart = out.restart.button;
     pause->m_buLevelSelection = out.levels.button;
     pause->m_buMenu = out.menu.button;
@@ -165,7 +166,7 @@ Screen_Pause* AddPausePanel(SceneObject* pCanvas) {
     pause->m_txtMenu = out.menu.caption;
 
     // The switches and the tutorial, on a darker board of their own.
-    SceneObject* board = Rect("Board_Settings", frame, {0.5f, 0}, {0, 150}, {1000, 230});
+    SceneObject* board = Rect("Board_Settings", frame, {0.5f, 0}, {0, 140}, {1000, 220});
     AddImage(board, "UI/SettingsBoard", false);
     CaptionedButton music = RoundButton(board, "Button_Music", {0.5f, 0.5f}, {-300, 20}, 130, "UI/SwitchMusic", " ");
     CaptionedButton sound = RoundButton(board, "Button_Sound", {0.5f, 0.5f}, {0, 20}, 130, "UI/SwitchSound", " ");
@@ -180,18 +181,20 @@ Screen_Pause* AddPausePanel(SceneObject* pCanvas) {
 }
 
 Screen_Tutorial* AddTutorialPanel(SceneObject* pCanvas) {
-    PanelRoot p = MakeRoot("Popup_Tutorial", pCanvas, "UI/PanelPause", {1400, 960});
+    PanelRoot p = MakeRoot("Popup_Tutorial", pCanvas, "UI/PanelTutorial", {1400, 900});
     SceneObject* frame = p.frame;
+    // A little low, so its close button clears the gem counter of the top bar.
+    RectTransform::Of(*frame).SetAnchoredPosition({0, -30});
     auto* tutorial = p.root->AddComponent<Screen_Tutorial>();
     Ribbon(frame, "UI/RibbonPause", T("Tutorial"));
 
-    SceneObject* picture = Rect("Picture", frame, {0.5f, 0.5f}, {0, 25}, {1120, 560});
+    SceneObject* picture = Rect("Picture", frame, {0.5f, 0.5f}, {0, 20}, {1040, 520});
     tutorial->m_imSprite = AddImage(picture, "UI/TutorialBuild", false);
     tutorial->m_arrSpriteTutorial = {PictureRegistry::Intern("UI/TutorialBuild"), PictureRegistry::Intern("UI/TutorialUpgrade")};
-    tutorial->m_txtContent = Text(frame, "Text_Content", {0.5f, 0}, {0, 215}, {1200, 80}, T("HOW TO GET OUR SOLDIERS"), 54);
+    tutorial->m_txtContent = Text(frame, "Text_Content", {0.5f, 0}, {0, 170}, {1200, 80}, T("HOW TO GET OUR SOLDIERS"), 54);
 
-    Button* back = RoundButton(frame, "Button_Back", {0, 0}, {150, 110}, 130, "UI/ButtonArrowBack", "").button;
-    CaptionedButton next = WideButton(frame, "Button_Next", {1, 0}, {-240, 110}, {340, 130}, "UI/ButtonWideGreen", T("Next"));
+    Button* back = RoundButton(frame, "Button_Back", {0, 0}, {150, 90}, 120, "UI/ButtonArrowBack", "").button;
+    CaptionedButton next = WideButton(frame, "Button_Next", {1, 0}, {-240, 90}, {340, 120}, "UI/ButtonWideGreen", T("Next"));
     tutorial->nextButton = next.button;
     tutorial->nextButtonText = next.caption;
     Button* skip = RoundButton(frame, "Button_Skip", {1, 1}, {-50, -50}, 110, "UI/TopBarClose", "").button;

@@ -39,7 +39,7 @@ CaptionedButton RoundButton(SceneObject* pParent, const char* pName, Vec2 pAncho
     Button* b = AddButton(o, pFace);
     RichLabel* caption = nullptr;
     if (!pCaption.empty())
-        caption = Text(o, "Text", {0.5f, 0}, {0, -34}, {pDiameter + 150, 58}, pCaption, 38);
+        caption = Text(o, "Text", {0.5f, 0}, {0, -30}, {pDiameter + 160, 52}, pCaption, 36);
     return {b, caption};
 }
 

@@ -101,6 +101,8 @@ void Screen_Lose::BuyLife() {
     if (gems < price) {
         ScreenClick();
         if (SceneObject* panel = noMoneyPanel.Get()) panel->SetActive(true);
+        // Beside "not enough", the counter shows what the player does hold.
+        if (TheBarTop* bar = TheBarTop::Instance) bar->ShowGem();
         return;
     }
     wallet->GEM_USER = gems - price;

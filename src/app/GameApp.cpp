@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
@@ -32,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped assets: beside an installed binary, or in the source tree the binary was built from.
+// The shipped assets: beside the binary, in the share folder of the prefix it was installed to
+// (PREFIX/bin/siegeline finds PREFIX/share/siegeline/assets), or in the source tree it was built from.
 std::string FindAssets(const char* argv0) {
     if (const char* env = std::getenv("SIEGELINE_ASSETS"); env && *env && fs::is_directory(env)) return env;
     std::error_code ec;
@@ -41,6 +45,8 @@ std::string FindAssets(const char* argv0) {
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (fs::is_directory(dir / "assets" / "Localisation") || fs::is_directory(dir / "assets" / "Sounds"))
             return (dir / "assets").string();
+        if (fs::is_directory(dir / "share" / "siegeline" / "assets" / "Localisation"))
+            return (dir / "share" / "siegeline" / "assets").string();
         if (dir == dir.root_path()) break;
     }
     return SIEGELINE_SOURCE_ASSET_DIR;
@@ -50,6 +56,15 @@ std::string FallbackSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Siegeline";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Siegeline";
     return "siegeline-save";
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 void SaveNow(void* user) {
@@ -81,19 +96,39 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (saveDir.empty()) saveDir = backend->PersistentFolderPath();
     if (saveDir.empty()) saveDir = FallbackSaveDir();
     PersistentFolder folder(saveDir);
-    Log::SetFile(folder.PathOf("siegeline.log"));
+    // Nothing in the folder is read or written before the lock is ours: a second copy must leave
+    // every file exactly as the first one has it.
+    FolderLock lock;
+    FolderLock::Result locked = lock.Acquire(folder.Root());
+    if (locked == FolderLock::Result::HeldByOther) {
+        std::string line = "another copy of Siegeline" +
+                           (lock.OtherHolder().empty() ? std::string() : " (process " + lock.OtherHolder() + ")") +
+                           " is already using the save folder " + folder.Root() +
+                           "; this copy stops without touching it";
+        Log::Error(line);
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->Close();
+        return 3;
+    }
+    if (locked == FolderLock::Result::Unavailable) ReportUnwritableFolder(folder.Root(), lock.Problem());
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (lock.Held()) Log::SetFile(folder.PathOf("siegeline.log"), true);
+    Log::Info(UtcNow() + " siegeline " + SIEGELINE_VERSION + " seed=" + std::to_string(seed) +
+              " options: " + (options.arguments.empty() ? std::string("(none)") : options.arguments));
     Log::Info(std::string("Siegeline ") + SIEGELINE_VERSION + " on the " + backend->Name() + " backend; saves in " +
               folder.Root());
+    if (lock.Held()) RemoveLeftoverTemporaries(folder.Root());
 
     Resources::SetRoot(FindAssets(argv0));
+    Log::Info("assets from " + Resources::Root());
     KeyValueStore prefs(folder.PathOf("settings.kv"));
     prefs.Load();
     AppContext::Set(&folder, &prefs, backend.get());
     AudioOutput::Set(backend.get());
     backend->SetSaveNowCallback(&SaveNow, &prefs);
 
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Log::Info("random seed " + std::to_string(seed));
 
@@ -115,6 +150,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.cheats = options.cheats;
     std::string first = RegisterGame(launch);
     if (!engine.LoadSceneNow(first)) {
         Log::Error("no scene named '" + first + "'");

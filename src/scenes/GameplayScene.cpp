@@ -44,6 +44,8 @@
 #include "screens/Screen_Pause.h"
 #include "screens/Screen_Tutorial.h"
 #include "screens/Screen_Win.h"
+#include "scenes/ScreenParts.h"
+#include "screens/BackButton.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -314,6 +316,13 @@ void BuildGameplayScene() {
         });
     }
     // --- end topbar ---
+
+    // The back key closes the panel drawn on top first (the later a panel is made, the higher it
+    // is drawn), and with none open toggles the pause.
+    std::vector<SceneObject*> backPopups;
+    if (skillShop) backPopups.push_back(&skillShop->GameObject());
+    for (SceneObject* p : {&tutorial->GameObject(), iap.root, shop.root, &pause->GameObject()}) backPopups.push_back(p);
+    screenparts::AddBackKey(SceneName::Game, backPopups);
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

@@ -39,6 +39,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneUi.h"
 #include "scenes/BattlePanels.h"
+#include "scenes/ScreenParts.h"
 #include "screens/Screen_Lose.h"
 #include "screens/Screen_Pause.h"
 #include "screens/Screen_Tutorial.h"
@@ -103,6 +104,8 @@ void BuildGameplayScene() {
 
     // Every scene carries its player store.
     e.CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
+    // A battle opened straight from the command line still knows its world's name.
+    screenparts::AddEditionManager();
 
     // The effect store makes its pools when the scene is built; the hearts-lost numbers rise
     // beside the heart counter of the left strip.
@@ -279,7 +282,6 @@ void BuildGameplayScene() {
         win->objectsToDisable.emplace_back(o);
         lose->objectsToDisable.emplace_back(o);
     }
-    win->m_arrNameOfMap = {"Green Valley", "Desert Pass", "Frozen Ridge", "Dark Forest", "Volcano Fort"};
     for (const Panel* p : {&shop, &iap}) {
         Ref<SceneObject> root(p->root);
         p->button->AddListener([root] {

@@ -82,7 +82,7 @@ double Median(std::vector<double> v) {
 // Start to first frame: the process runs one frame and ends; the median of several starts, the
 // first of them with a fresh save folder (the first start writes the defaults).
 void StartUp(bool window) {
-    std::vector<double> walls;
+    std::vector<double> walls, cpus;
     double fresh = 0;
     const std::string dir = SaveDir(window ? "start-window" : "start-headless");
     for (int i = 0; i < 7; ++i) {
@@ -94,14 +94,19 @@ void StartUp(bool window) {
             std::printf("start to first frame (%s): the game did not run\n", window ? "window" : "headless");
             return;
         }
-        if (i == 0) fresh = r.wallSeconds;
-        else walls.push_back(r.wallSeconds);
+        if (i == 0) {
+            fresh = r.wallSeconds;
+        } else {
+            walls.push_back(r.wallSeconds);
+            cpus.push_back(r.cpuSeconds);
+        }
     }
     std::filesystem::remove_all(dir);
     const auto [lo, hi] = std::minmax_element(walls.begin(), walls.end());
     std::printf("start to first frame (%s, battle W1L1, process start to exit after one frame): median %.1fms "
-                "(%.1f..%.1f), first start with a fresh save folder %.1fms\n",
-                window ? "window" : "headless", Median(walls) * 1000, *lo * 1000, *hi * 1000, fresh * 1000);
+                "(%.1f..%.1f), CPU %.1fms; first start with a fresh save folder %.1fms\n",
+                window ? "window" : "headless", Median(walls) * 1000, *lo * 1000, *hi * 1000, Median(cpus) * 1000,
+                fresh * 1000);
     std::fflush(stdout);
 }
 

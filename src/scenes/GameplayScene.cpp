@@ -37,6 +37,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "localisation/GamePlayLocalisation.h"
+#include "localisation/TranslateKey.h"
+#include "platform/ui/RichLabel.h"
 #include "scenes/SceneUi.h"
 
 using namespace platform;
@@ -58,21 +61,22 @@ constexpr float MAP_CENTRE_Y = BOTTOM_STRIP / 2;
 struct Panel {
     SceneObject* root;
     Button* button;
+    RichLabel* title;   // written by the battle's translator
+    RichLabel* caption; // the button's
 };
 
 // A panel of a later change: a shade that keeps taps off the map, a frame, a title and one button.
-Panel MakePanel(SceneObject* canvas, const char* name, const std::string& title, const char* buttonName,
-                const std::string& buttonText) {
+Panel MakePanel(SceneObject* canvas, const char* name, const char* buttonName) {
     SceneObject* root = Stretch(name, canvas);
     AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {1000, 720});
     AddImage(frame, "UI/PanelFrame", true);
-    AddLabel(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), title, 72);
+    RichLabel* title = AddWords(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), "", 72);
     SceneObject* b = Rect(buttonName, frame, {0.5f, 0}, {0, 110}, {380, 140});
     Button* button = AddButton(b, "UI/ButtonWide");
-    Caption(b, buttonText, 52);
+    RichLabel* caption = AddWords(Stretch("Text", b), "", 52);
     root->SetActive(false);
-    return {root, button};
+    return {root, button, title, caption};
 }
 
 SceneObject* WorldSprite(const char* name, SceneObject* parent, const char* picture, int order) {
@@ -87,6 +91,7 @@ SceneObject* WorldSprite(const char* name, SceneObject* parent, const char* pict
 
 void BuildGameplayScene() {
     Engine& e = Engine::Get();
+    SceneTexts texts;
 
     SceneObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -165,14 +170,14 @@ void BuildGameplayScene() {
 
     SceneObject* boardWave = Rect("Board_Wave", hud, {0.5f, 1}, {MAP_CENTRE_X, -120}, {720, 160});
     AddImage(boardWave, "UI/BoardWave", false);
-    Label* waveBattle = Caption(boardWave, "", 72);
+    Label* waveBattle = AddWords(Stretch("Text", boardWave), "", 72);
     // The board announces a wave and clears the view again by itself.
     boardWave->AddComponent<TimedDeactivate>()->m_fTimeLife = 2.5f;
     boardWave->SetActive(false);
 
     SceneObject* textPause = Rect("Text_Pause", hud, {0.5f, 0.5f}, {MAP_CENTRE_X, MAP_CENTRE_Y}, {780, 180});
     AddImage(textPause, "UI/HaltNotice", false);
-    Caption(textPause, "Battle halted", 64);
+    texts.Caption(textPause, TranslateKey::Pause, 64);
     textPause->SetActive(false);
 
     // Tower menu: its cards come with tower building.
@@ -183,7 +188,7 @@ void BuildGameplayScene() {
     // Tower panel of a built tower: name, damage bar, level-up and sell.
     SceneObject* properties = Rect("Popup_Properties", hud, {0.5f, 0}, {MAP_CENTRE_X, 125}, {1300, 220});
     AddImage(properties, "UI/PanelTower", true);
-    Label* towerName = AddLabel(Rect("Text_Name", properties, {0, 0.5f}, {230, 45}, {380, 70}), "", 46);
+    Label* towerName = AddWords(Rect("Text_Name", properties, {0, 0.5f}, {230, 45}, {380, 70}), "", 46);
     SceneObject* barFrame = Rect("Bar_Dam", properties, {0, 0.5f}, {230, -45}, {360, 48});
     AddImage(barFrame, "UI/BarDamFrame", false);
     SceneObject* barFill = Rect("Fill", barFrame, {0.5f, 0.5f}, {0, 0}, {344, 32});
@@ -203,12 +208,28 @@ void BuildGameplayScene() {
     // ---- panels of later changes, above the HUD ----
     SceneObject* panels = Stretch("Canvas_Panels", nullptr);
     panels->AddComponent<Canvas>()->SetSortingOrder(10);
-    Panel win = MakePanel(panels, "Popup_Win", "Victory", "Button_Continue", "Continue");
-    Panel lose = MakePanel(panels, "Popup_Lose", "Defeat", "Button_Continue", "Continue");
-    Panel pause = MakePanel(panels, "Popup_Pause", "Pause", "Button_Resume", "Resume");
-    Panel shop = MakePanel(panels, "Popup_Shop", "Gem shop", "Button_Close", "Close");
-    Panel iap = MakePanel(panels, "Popup_IAP", "Purchase", "Button_Close", "Close");
-    Panel tutorial = MakePanel(panels, "Popup_Tutorial", "How to play", "Button_Close", "Close");
+    Panel win = MakePanel(panels, "Popup_Win", "Button_Continue");
+    Panel lose = MakePanel(panels, "Popup_Lose", "Button_Continue");
+    Panel pause = MakePanel(panels, "Popup_Pause", "Button_Resume");
+    Panel shop = MakePanel(panels, "Popup_Shop", "Button_Close");
+    Panel iap = MakePanel(panels, "Popup_IAP", "Button_Close");
+    Panel tutorial = MakePanel(panels, "Popup_Tutorial", "Button_Close");
+
+    // The battle's translator writes the panels' fixed texts when the battle starts, hidden as
+    // they are then.
+    auto* words = e.CreateObject("GamePlayLocalisation")->AddComponent<GamePlayLocalisation>();
+    words->victoryText = win.title;
+    words->continueText = win.caption;
+    words->gameOverText = lose.title;
+    words->pauseText = pause.title;
+    words->noMoney = shop.title;
+    words->closeButtonText = shop.caption;
+    words->titleTutorialtext = tutorial.title;
+    texts.Assign(lose.caption, TranslateKey::Continue);
+    texts.Assign(pause.caption, TranslateKey::Continue);
+    texts.Assign(tutorial.caption, TranslateKey::Close);
+    texts.Assign(iap.title, "Buy");
+    texts.Assign(iap.caption, TranslateKey::Close);
 
     // ---- the battle objects ----
     SceneObject* gameplayObject = e.CreateObject("Gameplay");
@@ -306,6 +327,8 @@ void BuildGameplayScene() {
         });
     }
     // --- end topbar ---
+
+    texts.Translate(gameplayObject);
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

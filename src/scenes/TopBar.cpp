@@ -14,6 +14,7 @@
 #include "platform/ui/RichLabel.h"
 #include "wallet/TheBarTop.h"
 #include "wallet/TheRiseAndFade.h"
+#include "localisation/TranslateKey.h"
 #include "scenes/CheatsPanel.h"
 #include "scenes/SceneUi.h"
 #include "scenes/WheelPopup.h"
@@ -48,12 +49,12 @@ Button* RoundButton(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos
 
 // A popup of a later screen: a shade that keeps taps off what is under it, a frame with its title,
 // and a close button in the frame's corner.
-SceneObject* Popup(SceneObject* canvas, const char* name, const std::string& title) {
+SceneObject* Popup(SceneObject* canvas, const char* name, const std::string& titleKey, SceneTexts& texts) {
     SceneObject* root = Stretch(name, canvas);
     AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 640});
     AddImage(frame, "UI/TopBarPopupFrame", true);
-    AddText(Rect("Title", frame, {0.5f, 1}, {0, -80}, {700, 100}), title, 64);
+    texts.Add(Rect("Title", frame, {0.5f, 1}, {0, -80}, {700, 100}), titleKey, 64);
     Button* close = RoundButton("Button_Close", frame, {1, 1}, {-40, -40}, "UI/TopBarClose");
     Ref<SceneObject> self(root);
     close->AddListener([self] {
@@ -98,8 +99,10 @@ TheBarTop* AddTopBarToScene(const TopBarLayout& pLayout) {
     row->SetActive(pLayout.buttons);
 
     SceneObject* screenSpin = pLayout.wheel ? AddWheelPopup() : nullptr;
-    SceneObject* screenSetting = Popup(popups, "Popup_Setting", "Settings");
-    SceneObject* screenQuit = Popup(popups, "Popup_Quit", "Leave the game?");
+    SceneTexts texts;
+    SceneObject* screenSetting = Popup(popups, "Popup_Setting", TranslateKey::Setting, texts);
+    SceneObject* screenQuit = Popup(popups, "Popup_Quit", TranslateKey::Quit, texts);
+    texts.Translate(popups);
 
     SceneObject* holder = e.CreateObject("BarTop");
     auto* bar = holder->AddComponent<TheBarTop>();

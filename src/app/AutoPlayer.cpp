@@ -144,6 +144,8 @@ void AutoPlayer::Finish(bool won) {
                   g ? g->m_iMiss : 0, g ? std::min(g->m_iCurrentWave + 1, waves) : 0, waves, g ? g->m_iCurrentCoin : 0,
                   gems, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
     result_ = line;
+    won_ = won;
+    stars_ = won && g ? g->GetStar() : 0;
     finished_ = true;
 }
 

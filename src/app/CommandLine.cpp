@@ -18,7 +18,8 @@ const char* UsageText() {
     return "usage: siegeline [--windowed | --fullscreen] [--size WxH] [--lang NAME] [--save-dir DIR] [--seed N]\n"
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
-           "                 [--autoplay] [--record FILE] [--replay FILE] [--nosound] [--cheats]\n"
+           "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
+           "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n"
            "                 [-h | --help] [-v | --version]\n";
 }
 
@@ -46,6 +47,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--campaign") {
+            o.campaign = true;
+        } else if (a == "--battles") {
+            if (!value(v) || !ParseInt(v, 1, 100000, n)) return fail("--battles wants a positive whole number");
+            o.battles = static_cast<int>(n);
+        } else if (a == "--resume") {
+            o.resume = true;
+        } else if (a == "--hash-at") {
+            if (!value(v) || !ParseInt(v, 1, 1000000000, n)) return fail("--hash-at wants a battle frame number from 1");
+            o.hashAtFrame = static_cast<int>(n);
         } else if (a == "--nosound") {
             o.sound = false;
         } else if (a == "--cheats") {
@@ -94,7 +105,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
-    if ((o.world > 0) != (o.level > 0)) return fail("--world and --level go together");
+    if (o.campaign) {
+        if (!o.autoplay) return fail("--campaign goes with --autoplay");
+        if (o.level > 0) return fail("--campaign chooses its levels itself; leave out --level");
+        if (!o.scene.empty()) return fail("--campaign starts at the splash; leave out --scene");
+    } else if (o.battles > 0) {
+        return fail("--battles goes with --autoplay --campaign");
+    } else if ((o.world > 0) != (o.level > 0)) {
+        return fail("--world and --level go together");
+    }
+    if (o.resume && !o.replayFile.empty()) return fail("--resume and --replay cannot be used together");
+    for (const std::string& a : args) {
+        // Quoted only where a space would make the line ambiguous.
+        bool plain = !a.empty() && a.find_first_of(" \t\"'") == std::string::npos;
+        o.arguments += (o.arguments.empty() ? "" : " ") + (plain ? a : "'" + a + "'");
+    }
     if (!o.recordFile.empty() && !o.replayFile.empty()) return fail("--record and --replay cannot be used together");
     return {o, {}};
 }

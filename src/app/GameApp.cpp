@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
@@ -21,6 +23,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
@@ -55,6 +59,15 @@ std::string FallbackSaveDir() {
     return "siegeline-save";
 }
 
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
 void SaveNow(void* user) {
     if (auto* prefs = static_cast<KeyValueStore*>(user)) prefs->Save();
 }
@@ -84,9 +97,30 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (saveDir.empty()) saveDir = backend->PersistentFolderPath();
     if (saveDir.empty()) saveDir = FallbackSaveDir();
     PersistentFolder folder(saveDir);
-    Log::SetFile(folder.PathOf("siegeline.log"));
+    // Nothing in the folder is read or written before the lock is ours: a second copy must leave
+    // every file exactly as the first one has it.
+    FolderLock lock;
+    FolderLock::Result locked = lock.Acquire(folder.Root());
+    if (locked == FolderLock::Result::HeldByOther) {
+        std::string line = "another copy of Siegeline" +
+                           (lock.OtherHolder().empty() ? std::string() : " (process " + lock.OtherHolder() + ")") +
+                           " is already using the save folder " + folder.Root() +
+                           "; this copy stops without touching it";
+        Log::Error(line);
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->Close();
+        return 3;
+    }
+    if (locked == FolderLock::Result::Unavailable) ReportUnwritableFolder(folder.Root(), lock.Problem());
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (lock.Held()) Log::SetFile(folder.PathOf("siegeline.log"), true);
+    Log::Info(UtcNow() + " siegeline " + SIEGELINE_VERSION + " seed=" + std::to_string(seed) +
+              " options: " + (options.arguments.empty() ? std::string("(none)") : options.arguments));
     Log::Info(std::string("Siegeline ") + SIEGELINE_VERSION + " on the " + backend->Name() + " backend; saves in " +
               folder.Root());
+    if (lock.Held()) RemoveLeftoverTemporaries(folder.Root());
 
     Resources::SetRoot(FindAssets(argv0));
     Log::Info("assets from " + Resources::Root());
@@ -96,8 +130,6 @@ int RunGame(const CommandLine& options, const char* argv0) {
     AudioOutput::Set(backend.get());
     backend->SetSaveNowCallback(&SaveNow, &prefs);
 
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Log::Info("random seed " + std::to_string(seed));
 
@@ -119,6 +151,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.campaign = options.campaign;
     launch.cheats = options.cheats;
     std::string first = RegisterGame(launch);
     if (!engine.LoadSceneNow(first)) {
@@ -133,7 +166,18 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
 
     std::unique_ptr<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer = std::make_unique<AutoPlayer>();
+    std::unique_ptr<CampaignPlayer> campaign;
+    if (options.autoplay && options.campaign) {
+        CampaignPlayer::Options plan;
+        plan.battles = options.battles;
+        plan.world = options.world > 0 ? options.world : 1;
+        if (options.difficulty == "easy") plan.difficulty = 0;
+        if (options.difficulty == "normal") plan.difficulty = 1;
+        if (options.difficulty == "hard") plan.difficulty = 2;
+        campaign = std::make_unique<CampaignPlayer>(plan);
+    } else if (options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>();
+    }
 
     int exitCode = 0;
     DrawList list;
@@ -144,6 +188,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         backend->PollInput(input);
         if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
         if (autoPlayer) autoPlayer->Drive(input);
+        if (campaign) campaign->Drive(input);
         inputLog.Record(GameTime::FrameCount() + 1, input);
         if (input.quitRequested) break;
         if (input.focusLost) {
@@ -173,6 +218,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
             std::printf("%s\n", autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
             break;
+        }
+        if (campaign) {
+            for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (campaign->Finished()) break;
         }
         if (AppContext::QuitRequested()) break;
         if (GameWantsExit(exitCode)) break;

@@ -257,6 +257,8 @@ const std::vector<std::string> kKeysTheGameAsksFor = {
     "Laser Trooper", "Rifleman", "Machine Gunner", "Cannon", "Flak Cannon", "Rocket Launcher", "Skill shop",
     "Freeze", "Home defence", "Coins x5", "Tower level-up", "{0} gems for {1} uses",
     "Gem packs are not sold in this edition.",
+    // level selection's star line
+    "Current Stars:",
 };
 
 // The languages the game is written in; each must ship a complete table.

@@ -29,7 +29,7 @@ namespace {
 // showcase, which shows an English and an Arabic line side by side on purpose.
 const std::set<std::string> kNotScreens = {"Boot", "Demo"};
 // Names kept in Latin letters in every language.
-const std::set<std::string> kLatinNames = {"Siegeline"};
+const std::set<std::string> kLatinNames = {"Siegeline", "SIEGELINE"};
 // The developers' buttons (debug builds, --cheats) show table names such as "Arabic" on purpose.
 const char kCheats[] = "Canvas_Cheats";
 

@@ -208,13 +208,6 @@ bool Engine::HasScene(const std::string& name) const {
     return false;
 }
 
-std::vector<std::string> Engine::SceneNames() const {
-    std::vector<std::string> names;
-    names.reserve(scenes_.size());
-    for (const auto& s : scenes_) names.push_back(s.first);
-    return names;
-}
-
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
 bool Engine::LoadSceneNow(const std::string& name) {

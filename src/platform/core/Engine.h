@@ -37,8 +37,6 @@ public:
     using SceneRecipe = std::function<void()>;
     void RegisterScene(const std::string& name, SceneRecipe recipe);
     bool HasScene(const std::string& name) const;
-    // The registered scene names, in registration order (tests walk every scene).
-    std::vector<std::string> SceneNames() const;
     // Loads at the end of this frame: every object not kept across scenes is destroyed first.
     void LoadScene(const std::string& name);
     // Loads now (start-up, tests).

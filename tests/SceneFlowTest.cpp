@@ -287,7 +287,7 @@ TEST_F(SceneFlow, TheBackKeyClosesThePopupOnTopFirstThenGoesBack) {
 TEST_F(SceneFlow, ADamagedProgressFileShowsTheWorldFreshAndIsKeptAside) {
     ASSERT_TRUE(h_.Folder().WriteTextAtomic("UserData_1.xml", "<World><Level><Difficult>2"));
     OpenGame();
-    EXPECT_TRUE(h_.Folder().Exists("UserData_1.xml.corrupt"));
+    EXPECT_TRUE(h_.Folder().Exists("UserData_1.xml.corrupt-1"));
     OpenLevelSelection();
     EXPECT_EQ(FaceOf(1), Art("UI/Levels/Open"));
     EXPECT_EQ(FaceOf(2), Art("UI/Levels/Locked"));

@@ -37,7 +37,7 @@ private:
     platform::Vec2 tapAt_;
     int cooldown_ = 30;       // frames until the next look at the screen
     bool finished_ = false;
-    int endFrames_ = -1;      // counts down once the battle is decided
+    double decidedAt_ = -1;   // game time at which the battle was won or lost
     double startTime_ = -1;
     std::string result_;
     bool won_ = false;

@@ -32,6 +32,8 @@ namespace {
 
 // A person needs a moment between taps; so does the menu to open.
 constexpr int kFramesBetweenLooks = 12;
+constexpr double kWinSettleSeconds = 4.5;
+constexpr double kLossSettleSeconds = 1.0;
 constexpr int kLevelUpCoins = ThePriceConfig::PRICE_COIN_TO_UP_EACH_LEVEL_EACH_OF_PLAYERS;
 constexpr double kGiveUpSeconds = 3600;
 
@@ -138,7 +140,10 @@ AutoPlayer::Plan AutoPlayer::CloseTutorial() const {
 }
 
 void AutoPlayer::Finish(bool won) {
+    Main_Gameplay* g = Main_Gameplay::Instance;
     result_ = battleprobe::ResultLine(won, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
+    won_ = won;
+    stars_ = won && g ? g->GetStar() : 0;
     finished_ = true;
 }
 
@@ -156,9 +161,11 @@ AutoPlayer::Plan AutoPlayer::Think() {
         return {};
     }
     if (state == Winning || state == Losing) {
-        // Let the result settle (the victory routine stores the stars a second later).
-        if (endFrames_ < 0) endFrames_ = 8;
-        if (--endFrames_ <= 0) Finish(state == Winning);
+        // Let the result settle: a win shows its panel a second later, pays its gems with it and
+        // has shown every star and the reward three seconds after that.
+        if (decidedAt_ < 0) decidedAt_ = GameTime::Time();
+        if (GameTime::Time() - decidedAt_ >= (state == Winning ? kWinSettleSeconds : kLossSettleSeconds))
+            Finish(state == Winning);
         return {};
     }
     if (Plan p = CloseTutorial(); p.tap) return p;

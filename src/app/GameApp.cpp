@@ -11,6 +11,7 @@
 #include "app/BattleProbe.h"
 #include "app/BattleRecorder.h"
 #include "battle/GAME_STATUS.h"
+#include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
@@ -171,6 +172,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.campaign = options.campaign;
     launch.cheats = options.cheats;
     if (lostBattle && options.resume) launch.scene = "Gameplay";
     std::string first = RegisterGame(launch);
@@ -186,7 +188,18 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
 
     std::unique_ptr<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer = std::make_unique<AutoPlayer>();
+    std::unique_ptr<CampaignPlayer> campaign;
+    if (options.autoplay && options.campaign) {
+        CampaignPlayer::Options plan;
+        plan.battles = options.battles;
+        plan.world = options.world > 0 ? options.world : 1;
+        if (options.difficulty == "easy") plan.difficulty = 0;
+        if (options.difficulty == "normal") plan.difficulty = 1;
+        if (options.difficulty == "hard") plan.difficulty = 2;
+        campaign = std::make_unique<CampaignPlayer>(plan);
+    } else if (options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>();
+    }
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
     int replayEndFrames = -1;
@@ -213,6 +226,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
             backend->PollInput(input);
             if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
             if (autoPlayer) autoPlayer->Drive(input);
+            if (campaign) campaign->Drive(input);
             inputLog.Record(GameTime::FrameCount() + 1, input);
             if (input.quitRequested) break;
             seconds = backend->FrameSeconds();
@@ -271,6 +285,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
             std::fflush(stdout);
             recorder.EndBattleNow(); // played to its end: nothing to come back to
             break;
+        }
+        if (campaign) {
+            for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (campaign->Finished()) break;
         }
         if (inputLog.Replaying()) {
             const int state = battleprobe::BattleState();

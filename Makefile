@@ -1,7 +1,8 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench debug clean
+.PHONY: deps build play test test-asan bench debug clean install
+PREFIX ?= /usr/local
 
 deps:
 	@./scripts/install-deps
@@ -23,6 +24,10 @@ test-asan: deps
 
 bench: build
 	./build/bench/siegeline_bench $(ARGS)
+
+# The game, its assets, a desktop entry and an icon under PREFIX (DESTDIR is honoured too).
+install: build
+	cmake --install build --prefix "$(PREFIX)"
 
 debug: deps
 	cmake --preset debug

@@ -39,6 +39,15 @@ TEST(CommandLine, AcceptsBatchRanges) {
     EXPECT_TRUE(r.options->seedRange);
 }
 
+TEST(CommandLine, TheCampaignTakesAWorldWithoutALevel) {
+    ParseResult r = ParseCommandLine({"--autoplay", "--campaign", "--battles", "10", "--world", "2", "--difficulty", "normal"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->campaign);
+    EXPECT_EQ(r.options->battles, 10);
+    EXPECT_EQ(r.options->world, 2);
+    EXPECT_EQ(r.options->level, 0);
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
                                                           {"--size", "wide"},
@@ -60,7 +69,11 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
                                                           {"--autoplay", "--world", "2", "--levels", "1-3", "--seeds", "1-2",
                                                            "--seed", "4"},
                                                           {"--autoplay", "--seeds", "1-2"},
-                                                          {"--autoplay", "--world", "2", "--levels", "1-3", "--record", "f"}}) {
+                                                          {"--autoplay", "--world", "2", "--levels", "1-3", "--record", "f"},
+                                                          {"--campaign"},
+                                                          {"--autoplay", "--campaign", "--world", "1", "--level", "2"},
+                                                          {"--autoplay", "--battles", "3"},
+                                                          {"--autoplay", "--campaign", "--battles", "0"}}) {
         ParseResult r = ParseCommandLine(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty());

@@ -29,8 +29,10 @@ const char* UsageText() {
     return "usage: siegeline [--windowed | --fullscreen] [--size WxH] [--lang NAME] [--save-dir DIR] [--seed N]\n"
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
+           "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
+           "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n"
            "                 [--autoplay --world W --levels A-B [--seeds S1-S2]]\n"
-           "                 [--autoplay] [--record FILE] [--replay FILE] [--nosound] [-h | --help] [-v | --version]\n";
+           "                 [-h | --help] [-v | --version]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -57,8 +59,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--campaign") {
+            o.campaign = true;
+        } else if (a == "--battles") {
+            if (!value(v) || !ParseInt(v, 1, 100000, n)) return fail("--battles wants a positive whole number");
+            o.battles = static_cast<int>(n);
+        } else if (a == "--resume") {
+            o.resume = true;
+        } else if (a == "--hash-at") {
+            if (!value(v) || !ParseInt(v, 1, 1000000000, n)) return fail("--hash-at wants a battle frame number from 1");
+            o.hashAtFrame = static_cast<int>(n);
         } else if (a == "--nosound") {
             o.sound = false;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs a value such as 1280x720");
             size_t x = v.find('x');
@@ -117,7 +131,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
-    if (o.levelsFrom > 0) {
+    if (o.campaign) {
+        if (!o.autoplay) return fail("--campaign goes with --autoplay");
+        if (o.level > 0) return fail("--campaign chooses its levels itself; leave out --level");
+        if (!o.scene.empty()) return fail("--campaign starts at the splash; leave out --scene");
+    } else if (o.battles > 0) {
+        return fail("--battles goes with --autoplay --campaign");
+    } else if (o.levelsFrom > 0) {
         if (o.level > 0) return fail("--level and --levels cannot be used together");
         if (o.world == 0) return fail("--levels needs --world");
         if (!o.autoplay) return fail("--levels plays with the built-in player: add --autoplay");
@@ -129,8 +149,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.levelsFrom == 0 && o.level == 0) return fail("--seeds needs --world with --level or --levels");
         if (!o.autoplay) return fail("--seeds plays with the built-in player: add --autoplay");
     }
-    if ((o.levelsFrom > 0 || o.seedRange) && (!o.recordFile.empty() || !o.replayFile.empty()))
-        return fail("batch play cannot be recorded or replayed");
+    if ((o.levelsFrom > 0 || o.seedRange) && (o.campaign || o.resume || !o.recordFile.empty() || !o.replayFile.empty()))
+        return fail("batch play cannot be a campaign, resumed, recorded or replayed");
+    if (o.resume && !o.replayFile.empty()) return fail("--resume and --replay cannot be used together");
+    for (const std::string& a : args) {
+        // Quoted only where a space would make the line ambiguous.
+        bool plain = !a.empty() && a.find_first_of(" \t\"'") == std::string::npos;
+        o.arguments += (o.arguments.empty() ? "" : " ") + (plain ? a : "'" + a + "'");
+    }
     if (!o.recordFile.empty() && !o.replayFile.empty()) return fail("--record and --replay cannot be used together");
     return {o, {}};
 }

@@ -23,11 +23,17 @@ struct CommandLine {
     int levelsFrom = 0, levelsTo = 0;
     uint64_t seedsFrom = 0, seedsTo = 0;
     bool seedRange = false;
+    bool campaign = false;    // --campaign: through the screens, by taps
+    int battles = 0;          // --battles: 0 = until every level of the world is won
     std::string recordFile;
     std::string replayFile;
+    bool resume = false;      // --resume: go straight back into the battle the app lost
+    int hashAtFrame = 0;      // --hash-at N: print the battle's state hash at its frame N and stop
     bool sound = true;
+    bool cheats = false;      // --cheats: the developers' gem and language buttons
     bool help = false;
     bool version = false;
+    std::string arguments;    // the options as given, for the first line of the log
 };
 
 struct ParseResult {

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/AutoPlayer.h"
 #include "app/BatchPlay.h"
+#include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
@@ -22,6 +24,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
@@ -35,7 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped assets: beside an installed binary, or in the source tree the binary was built from.
+// The shipped assets: beside the binary, in the share folder of the prefix it was installed to
+// (PREFIX/bin/siegeline finds PREFIX/share/siegeline/assets), or in the source tree it was built from.
 std::string FindAssets(const char* argv0) {
     if (const char* env = std::getenv("SIEGELINE_ASSETS"); env && *env && fs::is_directory(env)) return env;
     std::error_code ec;
@@ -44,6 +49,8 @@ std::string FindAssets(const char* argv0) {
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (fs::is_directory(dir / "assets" / "Localisation") || fs::is_directory(dir / "assets" / "Sounds"))
             return (dir / "assets").string();
+        if (fs::is_directory(dir / "share" / "siegeline" / "assets" / "Localisation"))
+            return (dir / "share" / "siegeline" / "assets").string();
         if (dir == dir.root_path()) break;
     }
     return SIEGELINE_SOURCE_ASSET_DIR;
@@ -53,6 +60,15 @@ std::string FallbackSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Siegeline";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Siegeline";
     return "siegeline-save";
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 void SaveNow(void* user) {
@@ -84,19 +100,39 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (saveDir.empty()) saveDir = backend->PersistentFolderPath();
     if (saveDir.empty()) saveDir = FallbackSaveDir();
     PersistentFolder folder(saveDir);
-    Log::SetFile(folder.PathOf("siegeline.log"));
+    // Nothing in the folder is read or written before the lock is ours: a second copy must leave
+    // every file exactly as the first one has it.
+    FolderLock lock;
+    FolderLock::Result locked = lock.Acquire(folder.Root());
+    if (locked == FolderLock::Result::HeldByOther) {
+        std::string line = "another copy of Siegeline" +
+                           (lock.OtherHolder().empty() ? std::string() : " (process " + lock.OtherHolder() + ")") +
+                           " is already using the save folder " + folder.Root() +
+                           "; this copy stops without touching it";
+        Log::Error(line);
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->Close();
+        return 3;
+    }
+    if (locked == FolderLock::Result::Unavailable) ReportUnwritableFolder(folder.Root(), lock.Problem());
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (lock.Held()) Log::SetFile(folder.PathOf("siegeline.log"), true);
+    Log::Info(UtcNow() + " siegeline " + SIEGELINE_VERSION + " seed=" + std::to_string(seed) +
+              " options: " + (options.arguments.empty() ? std::string("(none)") : options.arguments));
     Log::Info(std::string("Siegeline ") + SIEGELINE_VERSION + " on the " + backend->Name() + " backend; saves in " +
               folder.Root());
+    if (lock.Held()) RemoveLeftoverTemporaries(folder.Root());
 
     Resources::SetRoot(FindAssets(argv0));
+    Log::Info("assets from " + Resources::Root());
     KeyValueStore prefs(folder.PathOf("settings.kv"));
     prefs.Load();
     AppContext::Set(&folder, &prefs, backend.get());
     AudioOutput::Set(backend.get());
     backend->SetSaveNowCallback(&SaveNow, &prefs);
 
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Log::Info("random seed " + std::to_string(seed));
 
@@ -118,6 +154,8 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.campaign = options.campaign;
+    launch.cheats = options.cheats;
     std::unique_ptr<BatchPlay> batch;
     if (options.levelsFrom > 0 || options.seedRange) batch = std::make_unique<BatchPlay>(options, prefs);
     std::string first = batch ? batch->StartNext(launch) : RegisterGame(launch);
@@ -126,7 +164,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         return 1; // not one level of the range could be opened; each said why
     }
     // A battle chosen on the command line that cannot be opened: the loader has said why.
-    if (!batch && launch.world > 0 &&
+    if (!batch && launch.world > 0 && launch.level > 0 &&
         !LevelTemplateLoader::FindLevel(Main_Gameplay::LevelTemplatePath(launch.world - 1, launch.level - 1)))
         return 1;
     if (!engine.LoadSceneNow(first)) {
@@ -142,7 +180,18 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
 
     std::unique_ptr<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer = std::make_unique<AutoPlayer>();
+    std::unique_ptr<CampaignPlayer> campaign;
+    if (options.autoplay && options.campaign) {
+        CampaignPlayer::Options plan;
+        plan.battles = options.battles;
+        plan.world = options.world > 0 ? options.world : 1;
+        if (options.difficulty == "easy") plan.difficulty = 0;
+        if (options.difficulty == "normal") plan.difficulty = 1;
+        if (options.difficulty == "hard") plan.difficulty = 2;
+        campaign = std::make_unique<CampaignPlayer>(plan);
+    } else if (options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>();
+    }
 
     int exitCode = 0;
     DrawList list;
@@ -153,6 +202,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         backend->PollInput(input);
         if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
         if (autoPlayer) autoPlayer->Drive(input);
+        if (campaign) campaign->Drive(input);
         inputLog.Record(GameTime::FrameCount() + 1, input);
         if (input.quitRequested) break;
         if (input.focusLost) {
@@ -190,6 +240,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
                 std::printf("%s\n", batch->Summary().c_str());
             }
             break;
+        }
+        if (campaign) {
+            for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (campaign->Finished()) break;
         }
         if (AppContext::QuitRequested()) break;
         if (GameWantsExit(exitCode)) break;

@@ -44,6 +44,12 @@ public:
     // Loads now (start-up, tests).
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
+    // Called with the scene's name just before its recipe runs (the old scene already gone), so
+    // the app can note or restore what the new scene starts from. One observer; empty to stop.
+    using SceneLoadObserver = std::function<void(const std::string&)>;
+    void SetSceneLoadObserver(SceneLoadObserver observer) { sceneLoadObserver_ = std::move(observer); }
+    // The names of every registered scene, in registration order.
+    std::vector<std::string> SceneNames() const;
 
     SceneObject* FindWithTag(const std::string& tag) const; // first active object with the tag
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
@@ -109,13 +115,16 @@ private:
     std::vector<Transform*> roots_;
     std::vector<UpdateBucket> buckets_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> drawOrder_; // systems_ by rising DrawOrder, kept when either changes
     std::vector<std::pair<std::string, SceneRecipe>> scenes_;
     std::string activeScene_;
+    SceneLoadObserver sceneLoadObserver_;
     std::string pendingScene_;
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;

@@ -23,6 +23,7 @@
 #include "screens/TheButtonLevel.h"
 #include "screens/TheCamera.h"
 #include "screens/TheWorldSelec.h"
+#include "wallet/Screen_DailyGift.h"
 #include "wallet/TheCoinAndGem.h"
 
 using namespace platform;
@@ -126,6 +127,14 @@ void CampaignPlayer::Think() {
 void CampaignPlayer::WaitForWorlds() {
     if (!OnScene(TheConstDefine::NAME_SCENE_WORLD_SELECTION) || !Main_WorldSelection::Instance) {
         stepSince_ = GameTime::Time(); // the splash and the menu take their time
+        return;
+    }
+    // The day's first visit opens with the daily gift: take it, as a player would, and wait for
+    // the popup to close by itself.
+    if (SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get(); gift && gift->ActiveInHierarchy()) {
+        stepSince_ = GameTime::Time();
+        auto* daily = gift->GetComponent<Screen_DailyGift>();
+        if (daily && daily->m_bAllowGetGift && daily->M_bButton1) Tap(CentreOf(daily->M_bButton1->GameObject()));
         return;
     }
     if (GameTime::Time() - stepSince_ >= kLookSeconds) GoTo(Step::ChooseDifficulty);

@@ -73,6 +73,7 @@ private:
     std::deque<Touch> touches_;
     std::unique_ptr<AutoPlayer> battle_;
     int lastLevel_ = 0;
+    int lossesInARow_ = 0; // of the same level
     int battles_ = 0, wins_ = 0, stars_ = 0;
     double battleSeconds_ = 0;
     std::vector<std::string> lines_;

@@ -6,6 +6,7 @@
 #include "battle/Main_Gameplay.h"
 #include "battle/TheConstDefine.h"
 #include "battle/TheGameConfig.h"
+#include "battle/TheGameStatus.h"
 #include "battle/TheIndexLevelManager.h"
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
@@ -22,6 +23,7 @@
 #include "screens/TheButtonLevel.h"
 #include "screens/TheCamera.h"
 #include "screens/TheWorldSelec.h"
+#include "wallet/Screen_DailyGift.h"
 #include "wallet/TheCoinAndGem.h"
 
 using namespace platform;
@@ -128,6 +130,14 @@ void CampaignPlayer::WaitForWorlds() {
         stepSince_ = GameTime::Time(); // the splash and the menu take their time
         return;
     }
+    // The day's first visit opens with the daily gift: take it, as a player would, and wait for
+    // the popup to close by itself.
+    if (SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get(); gift && gift->ActiveInHierarchy()) {
+        stepSince_ = GameTime::Time();
+        auto* daily = gift->GetComponent<Screen_DailyGift>();
+        if (daily && daily->m_bAllowGetGift && daily->M_bButton1) Tap(CentreOf(daily->M_bButton1->GameObject()));
+        return;
+    }
     if (GameTime::Time() - stepSince_ >= kLookSeconds) GoTo(Step::ChooseDifficulty);
 }
 
@@ -215,6 +225,7 @@ void CampaignPlayer::PlayBattle() {
         lossesInARow_ = level == lastLevel_ ? lossesInARow_ + 1 : 1;
     }
     lastLevel_ = level;
+    finishedBattle_ = platform::Ref<TheGameStatus>(TheGameStatus::Instance);
     battle_.reset();
     if (options_.battles > 0 && battles_ >= options_.battles) return EndCampaign("");
     // Without a bound, a level the player cannot win would be replayed for ever.
@@ -225,9 +236,19 @@ void CampaignPlayer::PlayBattle() {
 }
 
 void CampaignPlayer::AfterBattle() {
-    // The battle's own screens hand back to level selection; until they do, the loader does.
-    Engine::Get().LoadScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION);
-    GoTo(Step::WaitForLevels);
+    // Out through the battle's own result panel: on to level selection after a win, the same
+    // level again after a loss.
+    if (OnScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION)) return GoTo(Step::WaitForLevels);
+    TheGameStatus* status = TheGameStatus::Instance;
+    if (!status || !OnScene(TheConstDefine::NAME_SCENE_GAMEPLAY)) return;
+    if (status != finishedBattle_.Get()) return GoTo(Step::ChooseLevel); // the restarted battle
+    const bool won = status->m_eGamestatus == Winning;
+    SceneObject* panel = (won ? status->m_objWin : status->m_objLose).Get();
+    if (!panel || !panel->ActiveInHierarchy()) return;
+    SceneObject* frame = panel->FindChild("Frame");
+    SceneObject* button = frame ? frame->FindChild(won ? "Button_LevelSelection" : "Button_Restart") : nullptr;
+    if (!button || !button->ActiveInHierarchy()) return;
+    Tap(CentreOf(*button));
 }
 
 void CampaignPlayer::EndCampaign(const std::string& pWhy) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/BatchPlay.h"
 #include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
@@ -29,6 +30,8 @@
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/CanvasSystem.h"
+#include "battle/Main_Gameplay.h"
+#include "levels/LevelTemplateLoader.h"
 #include "scenes/Game.h"
 
 using namespace platform;
@@ -153,13 +156,24 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.autoplay = options.autoplay;
     launch.campaign = options.campaign;
     launch.cheats = options.cheats;
-    std::string first = RegisterGame(launch);
+    std::unique_ptr<BatchPlay> batch;
+    if (options.levelsFrom > 0 || options.seedRange) batch = std::make_unique<BatchPlay>(options, prefs);
+    std::string first = batch ? batch->StartNext(launch) : RegisterGame(launch);
+    if (batch && first.empty()) {
+        std::printf("%s\n", batch->Summary().c_str());
+        return 1; // not one level of the range could be opened; each said why
+    }
+    // A battle chosen on the command line that cannot be opened: the loader has said why.
+    if (!batch && launch.world > 0 && launch.level > 0 &&
+        !LevelTemplateLoader::FindLevel(Main_Gameplay::LevelTemplatePath(launch.world - 1, launch.level - 1)))
+        return 1;
     if (!engine.LoadSceneNow(first)) {
         Log::Error("no scene named '" + first + "'");
         return 1;
     }
 
     int frames = options.frames;
+    if (batch) frames = 0; // a batch ends with its last battle
     if (frames == 0 && options.headless && !options.autoplay) {
         frames = 600;
         Log::Info("headless run without --frames: stopping after 600 frames");
@@ -215,8 +229,16 @@ int RunGame(const CommandLine& options, const char* argv0) {
         }
 
         if (autoPlayer && autoPlayer->Finished()) {
-            std::printf("%s\n", autoPlayer->ResultLine().c_str());
+            std::printf("%s\n", batch ? batch->Record(autoPlayer->ResultLine()).c_str() : autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
+            if (batch) {
+                const std::string next = batch->StartNext(launch);
+                if (!next.empty() && engine.LoadSceneNow(next)) {
+                    autoPlayer = std::make_unique<AutoPlayer>();
+                    continue;
+                }
+                std::printf("%s\n", batch->Summary().c_str());
+            }
             break;
         }
         if (campaign) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/MenuScenes.h"
+#include "localisation/LocalisedRTLTextUI.h"
 #include "scenes/SceneUi.h"
 #include "scenes/ScreenParts.h"
 #include "scenes/TopBar.h"
@@ -115,7 +116,8 @@ void BuildLevelSelectionScene() {
     worldName->SetFontSize(64);
     worldName->SetColor(kParchment);
     worldName->SetOutline(true);
-    Label* total = AddLabel(Rect("Text_TotalStar", canvas, {0, 0}, {330, 55}, {620, 70}), "", 44);
+    title->AddComponent<LocalisedRTLTextUI>();
+    Label* total = AddWords(Rect("Text_TotalStar", canvas, {0, 0}, {330, 55}, {620, 70}), "", 44);
 
     auto* controller = e.CreateObject("LevelSelection")->AddComponent<Main_LevelSelection>();
     controller->m_vCam1 = {0, 0, 0};

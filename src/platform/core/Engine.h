@@ -37,6 +37,8 @@ public:
     using SceneRecipe = std::function<void()>;
     void RegisterScene(const std::string& name, SceneRecipe recipe);
     bool HasScene(const std::string& name) const;
+    // Forgets a scene recipe (tests that register a stand-in scene take it away again).
+    void UnregisterScene(const std::string& name);
     // Loads at the end of this frame: every object not kept across scenes is destroyed first.
     void LoadScene(const std::string& name);
     // Loads now (start-up, tests).
@@ -113,11 +115,13 @@ private:
     std::vector<Transform*> roots_;
     std::vector<UpdateBucket> buckets_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> drawOrder_; // systems_ by rising DrawOrder, kept when either changes
     std::vector<std::pair<std::string, SceneRecipe>> scenes_;
     std::string activeScene_;
     SceneLoadObserver sceneLoadObserver_;

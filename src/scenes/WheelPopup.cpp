@@ -68,8 +68,9 @@ SceneObject* AddWheelPopup() {
     // The spin button: "Spin for 5" and a gem.
     SceneObject* spinObj = Rect("Button_Spin", frame, {0.5f, 0.5f}, {345, -75}, {440, 160});
     Button* spin = AddButton(spinObj, "UI/ButtonWide");
-    RichLabel* spinText = AddWords(Rect("Text", spinObj, {0.5f, 0.5f}, {-35, 4}, {330, 120}), "", 48);
-    AddImage(Rect("Icon_Gem", spinObj, {1, 0.5f}, {-55, 4}, {70, 70}), "UI/TopBarGem", false);
+    // The caption keeps clear of the gem, also in the larger right-to-left font.
+    RichLabel* spinText = AddWords(Rect("Text", spinObj, {0.5f, 0.5f}, {-42, 4}, {300, 120}), "", 44);
+    AddImage(Rect("Icon_Gem", spinObj, {1, 0.5f}, {-50, 4}, {64, 64}), "UI/TopBarGem", false);
 
     SceneObject* closeObj = Rect("Button_Close", frame, {1, 1}, {-45, -45}, {100, 100});
     Button* close = AddButton(closeObj, "UI/TopBarClose");

@@ -11,7 +11,11 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebBackendFactory.h"
+#else
 #include "platform/backend/sdl/SdlBackendFactory.h"
+#endif
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
@@ -67,8 +71,13 @@ int RunGame(const CommandLine& options, const char* argv0) {
         auto headless = std::make_unique<HeadlessBackend>();
         headless->SetRecording(false);
         backend = std::move(headless);
-    } else
+    } else {
+#ifdef __EMSCRIPTEN__
+        backend = MakeWebBackend();
+#else
         backend = MakeSdlBackend();
+#endif
+    }
 
     BackendConfig config;
     config.fullscreen = options.fullscreen;
@@ -138,13 +147,16 @@ int RunGame(const CommandLine& options, const char* argv0) {
     DrawList list;
     int lastTargetFps = -1;
     bool lastKeepOn = !GameTime::KeepScreenOn();
-    for (int frame = 0;; ++frame) {
+    // One frame of the game; false ends the run. The backend decides who calls it: a desktop loops,
+    // a browser calls it from its animation frame.
+    int frame = 0;
+    auto frameStep = [&]() -> bool {
         RawInput input;
         backend->PollInput(input);
         if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
         if (autoPlayer) autoPlayer->Drive(input);
         inputLog.Record(GameTime::FrameCount() + 1, input);
-        if (input.quitRequested) break;
+        if (input.quitRequested) return false;
         if (input.focusLost) {
             prefs.Save();
             engine.ApplicationPause(true);
@@ -171,12 +183,15 @@ int RunGame(const CommandLine& options, const char* argv0) {
         if (autoPlayer && autoPlayer->Finished()) {
             std::printf("%s\n", autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
-            break;
+            return false;
         }
-        if (AppContext::QuitRequested()) break;
-        if (GameWantsExit(exitCode)) break;
-        if (frames > 0 && frame + 1 >= frames) break;
-    }
+        if (AppContext::QuitRequested()) return false;
+        if (GameWantsExit(exitCode)) return false;
+        if (frames > 0 && frame + 1 >= frames) return false;
+        ++frame;
+        return true;
+    };
+    backend->RunFrames([](void* step) { return (*static_cast<decltype(frameStep)*>(step))(); }, &frameStep);
 
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();

@@ -40,7 +40,15 @@ std::string TempNameFor(const std::string& path) {
     return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
+std::atomic<SavedFileListener> savedFileListener{nullptr};
+
 } // namespace
+
+void SetSavedFileListener(SavedFileListener listener) { savedFileListener.store(listener); }
+
+void NotifyFileSaved(const std::string& path) {
+    if (SavedFileListener listener = savedFileListener.load()) listener(path);
+}
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (path.empty()) {
@@ -84,6 +92,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         Log::Warning("saved " + path + " but could not flush its folder (" + Reason(errno) + ")");
     }
     if (dirFd >= 0) ::close(dirFd);
+    NotifyFileSaved(path);
     return true;
 }
 

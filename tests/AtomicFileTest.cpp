@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 using platform::Log;
@@ -61,6 +63,39 @@ TEST_F(AtomicFileTest, ReadFileMissesAndRefusals) {
     EXPECT_EQ(ReadFile(folder_ / "big", 99), std::nullopt);
     EXPECT_TRUE(Log::CapturedContains("too large"));
     EXPECT_EQ(ReadFile(folder_ / "big", 100)->size(), 100u);
+}
+
+// A kill between creating the temporary file and renaming it leaves it behind; the next start
+// removes exactly those and nothing that merely looks alike.
+TEST_F(AtomicFileTest, LeftoverTemporariesOfInterruptedSavesAreRemoved) {
+    folder_.Write("settings.kv", "kept");
+    folder_.Write("settings.kv.tmp-4242-0", "half a save");
+    folder_.Write("UserData_1.xml.tmp-17-3", "<W><L>");
+    folder_.Write("notes.tmp-mine", "the player's own file");
+    folder_.Write("x.tmp-1-", "not one of ours either");
+    std::filesystem::create_directories(folder_ / "dir.tmp-1-2");
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder_.Path().string()), 2);
+    std::vector<std::string> left = folder_.Entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"dir.tmp-1-2", "notes.tmp-mine", "settings.kv", "x.tmp-1-"}));
+    EXPECT_TRUE(Log::CapturedContains("removed 2 temporary file(s)"));
+    Log::ClearCaptured();
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder_.Path().string()), 0);
+    EXPECT_TRUE(Log::Captured().empty()) << "a clean folder is not worth a line";
+}
+
+TEST_F(AtomicFileTest, AFolderThatCannotBeWrittenIsReportedOncePerFolder) {
+    folder_.Write("blocker", "not a folder");
+    const std::string folder = folder_ / "blocker";
+    Log::ClearCaptured();
+    for (int save = 0; save < 5; ++save) EXPECT_FALSE(WriteFileAtomic(folder + "/file" + std::to_string(save), "x"));
+    int warnings = 0;
+    for (const std::string& line : Log::Captured()) warnings += line.find("cannot be written") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    // Another folder is news of its own.
+    folder_.Write("blocker2", "not a folder either");
+    EXPECT_FALSE(WriteFileAtomic(folder_ / "blocker2/file", "x"));
+    EXPECT_TRUE(Log::CapturedContains("blocker2 cannot be written"));
 }
 
 } // namespace

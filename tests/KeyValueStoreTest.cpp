@@ -1,6 +1,9 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Crc32.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/storage/RescueCopies.h"
+
+#include <sys/stat.h>
 #include "StorageTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +158,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
         EXPECT_TRUE(store.Entries().empty());
         EXPECT_TRUE(Log::CapturedContains("damaged"));
         EXPECT_FALSE(std::filesystem::exists(StorePath()));
-        // Every case lands on the same name: the newest damaged file replaces the older one.
-        EXPECT_EQ(folder_.Read("values.store.corrupt"), c.bytes);
+        EXPECT_EQ(folder_.Read("values.store.corrupt-1"), c.bytes);
+        std::filesystem::remove(folder_ / "values.store.corrupt-1");
     }
 }
 
@@ -169,16 +172,47 @@ TEST_F(KeyValueStoreTest, StoreStillSavesAfterSettingADamagedFileAside) {
     KeyValueStore reloaded(StorePath());
     EXPECT_TRUE(reloaded.Load());
     EXPECT_EQ(reloaded.GetInt("stars"), 1);
-    EXPECT_EQ(folder_.Read("values.store.corrupt"), "garbage");
+    EXPECT_EQ(folder_.Read("values.store.corrupt-1"), "garbage");
 }
 
-TEST_F(KeyValueStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {
+TEST_F(KeyValueStoreTest, FolderOrFifoInPlaceOfTheFileIsSetAsideOnceAndSavingWorksAgain) {
     std::filesystem::create_directories(StorePath() + "/inside");
     KeyValueStore store(StorePath());
-    EXPECT_FALSE(store.Load());
-    EXPECT_TRUE(Log::CapturedContains("is a folder"));
-    EXPECT_TRUE(std::filesystem::is_directory(StorePath() + "/inside"));
-    EXPECT_FALSE(store.Save());
+    Log::ClearCaptured();
+    EXPECT_TRUE(store.Load());
+    int lines = 0;
+    for (const std::string& line : Log::Captured()) lines += line.find("values.store") != std::string::npos;
+    EXPECT_EQ(lines, 2) << "one line for the folder set aside, one for the fresh start";
+    EXPECT_TRUE(std::filesystem::is_directory(StorePath() + ".set-aside-1/inside")) << "nothing inside it is lost";
+    store.SetInt("stars", 2);
+    EXPECT_TRUE(store.Save());
+
+    std::filesystem::remove(StorePath());
+    ASSERT_EQ(::mkfifo(StorePath().c_str(), 0644), 0);
+    Log::ClearCaptured();
+    EXPECT_TRUE(store.Load());
+    EXPECT_TRUE(Log::CapturedContains("was a FIFO"));
+    EXPECT_TRUE(std::filesystem::is_fifo(StorePath() + ".set-aside-2"));
+    EXPECT_TRUE(store.Save());
+}
+
+// Each incident keeps its own copy; after many, only the newest few remain.
+TEST_F(KeyValueStoreTest, EveryDamageIncidentKeepsItsOwnNumberedCopy) {
+    for (int incident = 1; incident <= platform::kRescueCopiesKept + 2; ++incident) {
+        folder_.Write("values.store", "damage " + std::to_string(incident));
+        KeyValueStore store(StorePath());
+        EXPECT_FALSE(store.Load());
+        EXPECT_TRUE(Log::CapturedContains("kept as " + StorePath() + ".corrupt-" + std::to_string(incident)));
+        if (incident == 2) {
+            EXPECT_EQ(folder_.Read("values.store.corrupt-1"), "damage 1");
+            EXPECT_EQ(folder_.Read("values.store.corrupt-2"), "damage 2");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(StorePath() + ".corrupt-2"));
+    EXPECT_EQ(folder_.Read("values.store.corrupt-3"), "damage 3");
+    EXPECT_EQ(folder_.Read("values.store.corrupt-" + std::to_string(platform::kRescueCopiesKept + 2)),
+              "damage " + std::to_string(platform::kRescueCopiesKept + 2));
+    EXPECT_EQ(folder_.Entries().size(), static_cast<size_t>(platform::kRescueCopiesKept));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,13 +206,30 @@ TEST(LocalisationDevice, LocalesMapToLanguages) {
         {"pt_BR", LanguageId::Portuguese},     {"pt-PT", LanguageId::Portuguese},
         {"zh_Hans", LanguageId::ChineseSimplified}, {"zh-Hant-TW", LanguageId::ChineseTraditional},
         {"zh_TW", LanguageId::ChineseTraditional},  {"zh_CN", LanguageId::ChineseSimplified},
-        {"zh", LanguageId::Chinese},           {"nb_NO", LanguageId::Norwegian},
+        {"zh", LanguageId::ChineseSimplified}, {"zh_HK", LanguageId::ChineseTraditional},
+        {"zh_SG", LanguageId::ChineseSimplified}, {"nb_NO", LanguageId::Norwegian},
         {"iw", LanguageId::Hebrew},            {"sr_Latn", LanguageId::SerboCroatian},
         {"de_DE.UTF-8", LanguageId::German},   {"FR", LanguageId::French},
         {"C", LanguageId::Unknown},            {"", LanguageId::Unknown},
         {"tlh", LanguageId::Unknown},
     };
     for (const Case& c : cases) EXPECT_EQ(DeviceLanguage::FromLocale(c.locale), c.expected) << c.locale;
+    // A device in any language we ship a table for gets that table, not English.
+    const Case shipped[] = {
+        {"en_GB", LanguageId::English},     {"ar_EG", LanguageId::Arabic},   {"he_IL", LanguageId::Hebrew},
+        {"fr_CA", LanguageId::French},      {"de_CH", LanguageId::German},   {"es_MX", LanguageId::Spanish},
+        {"pt_BR", LanguageId::Portuguese},  {"it_IT", LanguageId::Italian},  {"ru_RU", LanguageId::Russian},
+        {"uk_UA", LanguageId::Ukrainian},   {"pl_PL", LanguageId::Polish},   {"tr_TR", LanguageId::Turkish},
+        {"id_ID", LanguageId::Indonesian},  {"vi_VN", LanguageId::Vietnamese}, {"th_TH", LanguageId::Thai},
+        {"ja_JP", LanguageId::Japanese},    {"ko_KR", LanguageId::Korean},
+        {"zh_CN", LanguageId::ChineseSimplified}, {"zh_TW", LanguageId::ChineseTraditional},
+    };
+    Resources::SetRoot(SIEGELINE_SOURCE_ASSET_DIR);
+    for (const Case& c : shipped) {
+        EXPECT_EQ(DeviceLanguage::FromLocale(c.locale), c.expected) << c.locale;
+        EXPECT_TRUE(Resources::ResolveFile("Localisation/" + LanguageName(c.expected), Resources::kTextExtensions))
+            << c.locale << " has no table";
+    }
     EXPECT_EQ(DeviceLanguage::FromLocales({"tlh", "ar_SA", "en"}), LanguageId::Arabic);
     EXPECT_EQ(DeviceLanguage::FromLocales({}), LanguageId::Unknown);
 }
@@ -231,7 +251,30 @@ const std::vector<std::string> kKeysTheGameAsksFor = {
     "Music on", "Music off", "Sound on", "Sound off", "Quit", "Yes", "No", "ExitConfirmation",
     // captions of scene labels that carry a translating component
     "Tutorial", "Reset", "Buy", "Like us",
+    // the last wave's board
+    "Last wave",
 };
+
+// The languages the game is written in; each must ship a complete table.
+const char* const kShippedLanguages[] = {
+    "English", "Arabic", "Hebrew", "French", "German", "Spanish", "Portuguese", "Italian", "Russian",
+    "Ukrainian", "Polish", "Turkish", "Indonesian", "Vietnamese", "Thai", "Japanese", "Korean",
+    "ChineseSimplified", "ChineseTraditional"};
+
+// Placeholders ("{0}") and rich-text tags ("<b>", "</color>") of a text, in order: the code fills
+// and the label reads them, so a translation must carry the same ones.
+std::vector<std::string> Markers(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char open = text[i];
+        if (open != '{' && open != '<') continue;
+        std::size_t close = text.find(open == '{' ? '}' : '>', i + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(i, close - i + 1));
+        i = close;
+    }
+    return out;
+}
 
 std::set<std::string> KeysOf(const std::string& resourcePath) {
     std::set<std::string> keys;
@@ -253,7 +296,9 @@ TEST(LocalisationTables, ShippedTablesHaveEveryKey) {
         EXPECT_TRUE(english.count(key)) << "English lacks " << key;
 
     const std::vector<std::string> tables = Resources::ListTextResources("Localisation");
-    EXPECT_NE(std::find(tables.begin(), tables.end(), "Localisation/Arabic"), tables.end());
+    for (const char* language : kShippedLanguages)
+        EXPECT_NE(std::find(tables.begin(), tables.end(), std::string("Localisation/") + language), tables.end())
+            << language << " is not shipped";
     for (const std::string& table : tables) {
         const std::set<std::string> keys = KeysOf(table);
         for (const std::string& key : english) EXPECT_TRUE(keys.count(key)) << table << " lacks " << key;
@@ -265,15 +310,37 @@ TEST(LocalisationTables, ShippedTablesLoadWithoutComplaint) {
     TestWorld world;
     Resources::SetRoot(SIEGELINE_SOURCE_ASSET_DIR);
     Log::StartCapture();
-    for (LanguageId language : {LanguageId::English, LanguageId::Arabic}) {
-        Localisation::CurrentLanguage = language;
+    const std::vector<std::string> tables = Resources::ListTextResources("Localisation");
+    ASSERT_GE(tables.size(), std::size(kShippedLanguages));
+    std::map<std::string, std::string> english;
+    for (const std::string& table : tables) {
+        SCOPED_TRACE(table);
+        // The file name is the language's name, or no device would ever load it.
+        std::optional<LanguageId> language = LanguageFromName(table.substr(table.find('/') + 1));
+        ASSERT_TRUE(language.has_value());
+        Log::ClearCaptured();
+        Localisation::CurrentLanguage = *language;
         Localisation::LoadLanguage();
+        EXPECT_FALSE(Log::CapturedContains("Alias"));
+        EXPECT_FALSE(Log::CapturedContains("не найден"));
+        EXPECT_FALSE(Log::CapturedContains("could not be read"));
+        EXPECT_FALSE(Log::CapturedContains("without a name"));
         EXPECT_EQ(Localisation::EntryCount(), static_cast<int>(KeysOf("Localisation/English").size()));
+        if (english.empty()) {
+            platform::XmlDocument document;
+            ASSERT_TRUE(document.Parse(*Resources::LoadText("Localisation/English")));
+            for (const platform::XmlNode& node : document.SelectNodes("//string"))
+                english[node.Attribute("name")] = node.InnerText();
+        }
+        for (const auto& [key, text] : english) {
+            const std::string translated = Localisation::GetString(key);
+            EXPECT_FALSE(translated.empty()) << key;
+            EXPECT_EQ(Markers(translated), Markers(text)) << key << ": " << translated;
+        }
     }
-    EXPECT_FALSE(Log::CapturedContains("Alias"));
-    EXPECT_FALSE(Log::CapturedContains("не найден"));
-    EXPECT_EQ(Localisation::GetString(TranslateKey::Last) + " " + Localisation::GetString(TranslateKey::Wave),
-              "آخر موجة");
+    Localisation::CurrentLanguage = LanguageId::Arabic;
+    Localisation::LoadLanguage();
+    EXPECT_EQ(Localisation::GetString(TranslateKey::LastWave), "الموجة الأخيرة");
     Log::StopCapture();
 }
 

@@ -138,7 +138,7 @@ TEST_F(ProgressFile, DamagedFileIsSetAsideAndRestoredKeepingTheReadableLevels) {
         std::vector<int> stars; // first two levels after the repair
         std::vector<int> marks;
     } cases[] = {
-        {"not XML", "<W><L><d>2</d><s>3", {0, 0}, {0, 0}},
+        {"not XML", "<W><L><d>2</d><s>3", {3, 0}, {2, 0}}, // cut short: what came before the cut still counts
         {"level without its stars", file("<L><d>3</d></L>"), {3, 0}, {2, 0}},
         {"non-numeric mark", file("<L><d>hard</d><s>2</s></L>"), {3, 0}, {2, 0}},
         {"stars out of range", file("<L><d>3</d><s>7</s></L>"), {3, 0}, {2, 0}},
@@ -154,7 +154,8 @@ TEST_F(ProgressFile, DamagedFileIsSetAsideAndRestoredKeepingTheReadableLevels) {
         EXPECT_EQ(std::vector<int>(stars.begin(), stars.begin() + 2), c.stars);
         const std::vector<int> marks = Marks(2);
         EXPECT_EQ(std::vector<int>(marks.begin(), marks.begin() + 2), c.marks);
-        EXPECT_EQ(dir_.Read("UserData_3.xml.corrupt"), c.text);
+        EXPECT_EQ(dir_.Read("UserData_3.xml.corrupt-1"), c.text);
+        std::filesystem::remove(dir_ / "UserData_3.xml.corrupt-1");
         EXPECT_TRUE(Log::CapturedContains("UserData_3.xml"));
         EXPECT_EQ(dir_.Read("UserData_1.xml"), kThreeLevels); // the other worlds are untouched
 
@@ -167,10 +168,56 @@ TEST_F(ProgressFile, DamagedFileIsSetAsideAndRestoredKeepingTheReadableLevels) {
     }
 }
 
+// The line about a damaged file says exactly what was kept and what was restored.
+TEST_F(ProgressFile, AFileCutShortKeepsTheLevelsBeforeTheCutAndSaysSo) {
+    std::string text = "<W>";
+    for (int i = 0; i < 30; ++i) text += "<L><d>1</d><s>" + std::to_string(i < 20 ? 2 : 0) + "</s></L>";
+    text += "</W>";
+    const std::string cut = text.substr(0, text.find("<L>", 3 + 20 * std::string("<L><d>1</d><s>2</s></L>").size()));
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"cut after level 20", cut, "level(s) 1-20 kept as read, level(s) 21-30 restored from the shipped default"},
+        {"garbage", "\x01\x02 not a progress file", "no level could be read, level(s) 1-30 restored from the shipped default"},
+        {"one bad mark", "<W><L><d>1</d><s>2</s></L><L><d>x</d><s>1</s></L></W>",
+         "level(s) 1 kept as read, level(s) 2 set to not won, level(s) 3-30 restored from the shipped default"},
+    };
+    int incident = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir_.Write("UserData_2.xml", c.text);
+        Log::ClearCaptured();
+        std::vector<int> stars = Stars(1);
+        ASSERT_EQ(stars.size(), 30u);
+        ++incident;
+        EXPECT_TRUE(Log::CapturedContains("kept as UserData_2.xml.corrupt-" + std::to_string(incident)));
+        EXPECT_TRUE(Log::CapturedContains(c.line));
+        EXPECT_EQ(dir_.Read("UserData_2.xml.corrupt-" + std::to_string(incident)), c.text);
+    }
+    // The earlier incidents' copies are still there.
+    EXPECT_EQ(dir_.Read("UserData_2.xml.corrupt-1"), cut);
+    dir_.Write("UserData_2.xml", cut);
+    EXPECT_EQ(Stars(1)[19], 2);
+}
+
+TEST_F(ProgressFile, AFifoOrFolderWhereTheFileShouldBeIsSetAsideOnceAndTheFileRestored) {
+    ASSERT_EQ(::mkfifo((dir_ / "UserData_5.xml").c_str(), 0644), 0);
+    Log::ClearCaptured();
+    EXPECT_EQ(Stars(4), Zeros(30));
+    EXPECT_TRUE(Log::CapturedContains("UserData_5.xml was a FIFO"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "UserData_5.xml.set-aside-1"));
+    EXPECT_TRUE(folder_->Exists("UserData_5.xml"));
+    Log::ClearCaptured();
+    EXPECT_EQ(Stars(4), Zeros(30));
+    EXPECT_FALSE(Log::CapturedContains("set it aside")) << "reported once, not on every read";
+}
+
 TEST_F(ProgressFile, MissingFileComesBackFromTheDefault) {
     EXPECT_EQ(Stars(3), Zeros(30));
     EXPECT_TRUE(folder_->Exists("UserData_4.xml"));
-    EXPECT_FALSE(folder_->Exists("UserData_4.xml.corrupt"));
+    EXPECT_FALSE(folder_->Exists("UserData_4.xml.corrupt-1"));
 }
 
 TEST_F(ProgressFile, WithoutADefaultADamagedFileIsLeftAsItIs) {
@@ -179,7 +226,7 @@ TEST_F(ProgressFile, WithoutADefaultADamagedFileIsLeftAsItIs) {
     dir_.Write("UserData_9.xml", text);
     EXPECT_EQ(Stars(8), (std::vector<int>{2, 0}));
     EXPECT_EQ(dir_.Read("UserData_9.xml"), text);
-    EXPECT_FALSE(folder_->Exists("UserData_9.xml.corrupt"));
+    EXPECT_FALSE(folder_->Exists("UserData_9.xml.corrupt-1"));
 
     dir_.Write("UserData_9.xml", "garbage");
     EXPECT_TRUE(Stars(8).empty());

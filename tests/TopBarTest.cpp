@@ -103,10 +103,10 @@ TEST_F(TopBarTest, PopupRegistryAndTheButtonsThatOpenPopups) {
     // The wheel registers itself when shown and takes its entry back when hidden.
     bar->m_buSpine->Click();
     EXPECT_TRUE(bar->m_objScreenSpin->ActiveSelf());
-    bar->m_listShowingPopup.push_back(true);
     EXPECT_TRUE(bar->CheckShowingPopup());
-    bar->m_listShowingPopup.pop_back();
+    bar->m_objScreenSpin->SetActive(false);
     EXPECT_FALSE(bar->CheckShowingPopup());
+    EXPECT_TRUE(bar->m_listShowingPopup.empty());
 
     bar->m_buSetting->Click();
     bar->m_Quit->Click();

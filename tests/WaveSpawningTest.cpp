@@ -300,6 +300,24 @@ TEST_F(WaveSpawning, LastWaveHasItsOwnBoard) {
     EXPECT_EQ(battle_->m_txtWave->Text(), "3 / 3");
 }
 
+TEST_F(WaveSpawning, LastWaveBoardIsOnePhraseInEveryLanguage) {
+    // Gluing "Last" to a lower-cased "Wave" gives "Letzte welle" and puts Thai words the wrong way
+    // round; the board takes the table's whole phrase.
+    const std::pair<const char*, const char*> cases[] = {{"German", "Letzte Welle"}, {"Thai", "คลื่นสุดท้าย"}};
+    Open({1, 3, {"Soldier"}});
+    for (const auto& [language, board] : cases) {
+        SCOPED_TRACE(language);
+        Localisation::SetLanguageOverride(language);
+        Localisation::InitializeLocalisation();
+        Transform& group = battle_->m_tranGroupEnemy->GetTransform();
+        for (int i = 0; i < group.ChildCount(); ++i) group.GetChild(i)->GameObject().SetActive(false);
+        battle_->m_iCurrentWave = 1;
+        NextWave();
+        EXPECT_EQ(battle_->m_txtWaveBattle->Text(), board);
+    }
+    Localisation::SetLanguageOverride("English");
+}
+
 TEST_F(WaveSpawning, ClearingTheLastWaveWinsOnceAndRecordsTheLevel) {
     Open({1, 2, {"Soldier"}}, 2);
     status_->m_eGamestatus = Playing;

@@ -18,7 +18,8 @@ const char* UsageText() {
     return "usage: siegeline [--windowed | --fullscreen] [--size WxH] [--lang NAME] [--save-dir DIR] [--seed N]\n"
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
-           "                 [--autoplay] [--record FILE] [--replay FILE] [--nosound] [-h | --help] [-v | --version]\n";
+           "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
+           "                 [-h | --help] [-v | --version]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -45,8 +46,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--resume") {
+            o.resume = true;
+        } else if (a == "--hash-at") {
+            if (!value(v) || !ParseInt(v, 1, 1000000000, n)) return fail("--hash-at wants a battle frame number from 1");
+            o.hashAtFrame = static_cast<int>(n);
         } else if (a == "--nosound") {
             o.sound = false;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs a value such as 1280x720");
             size_t x = v.find('x');
@@ -92,6 +100,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if ((o.world > 0) != (o.level > 0)) return fail("--world and --level go together");
+    if (o.resume && !o.replayFile.empty()) return fail("--resume and --replay cannot be used together");
+    for (const std::string& a : args) {
+        // Quoted only where a space would make the line ambiguous.
+        bool plain = !a.empty() && a.find_first_of(" \t\"'") == std::string::npos;
+        o.arguments += (o.arguments.empty() ? "" : " ") + (plain ? a : "'" + a + "'");
+    }
     if (!o.recordFile.empty() && !o.replayFile.empty()) return fail("--record and --replay cannot be used together");
     return {o, {}};
 }

@@ -20,9 +20,13 @@ struct CommandLine {
     bool autoplay = false;
     std::string recordFile;
     std::string replayFile;
+    bool resume = false;      // --resume: go straight back into the battle the app lost
+    int hashAtFrame = 0;      // --hash-at N: print the battle's state hash at its frame N and stop
     bool sound = true;
+    bool cheats = false;      // --cheats: the developers' gem and language buttons
     bool help = false;
     bool version = false;
+    std::string arguments;    // the options as given, for the first line of the log
 };
 
 struct ParseResult {

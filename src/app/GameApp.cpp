@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
@@ -57,6 +60,15 @@ std::string FallbackSaveDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/Siegeline";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/Siegeline";
     return "siegeline-save";
+}
+
+std::string UtcNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 void SaveNow(void* user) {
@@ -93,9 +105,30 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (saveDir.empty()) saveDir = backend->PersistentFolderPath();
     if (saveDir.empty()) saveDir = FallbackSaveDir();
     PersistentFolder folder(saveDir);
-    Log::SetFile(folder.PathOf("siegeline.log"));
+    // Nothing in the folder is read or written before the lock is ours: a second copy must leave
+    // every file exactly as the first one has it.
+    FolderLock lock;
+    FolderLock::Result locked = lock.Acquire(folder.Root());
+    if (locked == FolderLock::Result::HeldByOther) {
+        std::string line = "another copy of Siegeline" +
+                           (lock.OtherHolder().empty() ? std::string() : " (process " + lock.OtherHolder() + ")") +
+                           " is already using the save folder " + folder.Root() +
+                           "; this copy stops without touching it";
+        Log::Error(line);
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->Close();
+        return 3;
+    }
+    if (locked == FolderLock::Result::Unavailable) ReportUnwritableFolder(folder.Root(), lock.Problem());
+
+    uint64_t seed = options.seed ? *options.seed
+                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (lock.Held()) Log::SetFile(folder.PathOf("siegeline.log"), true);
+    Log::Info(UtcNow() + " siegeline " + SIEGELINE_VERSION + " seed=" + std::to_string(seed) +
+              " options: " + (options.arguments.empty() ? std::string("(none)") : options.arguments));
     Log::Info(std::string("Siegeline ") + SIEGELINE_VERSION + " on the " + backend->Name() + " backend; saves in " +
               folder.Root());
+    if (lock.Held()) RemoveLeftoverTemporaries(folder.Root());
 
     Resources::SetRoot(FindAssets(argv0));
     Log::Info("assets from " + Resources::Root());
@@ -105,8 +138,6 @@ int RunGame(const CommandLine& options, const char* argv0) {
     AudioOutput::Set(backend.get());
     backend->SetSaveNowCallback(&SaveNow, &prefs);
 
-    uint64_t seed = options.seed ? *options.seed
-                                 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Log::Info("random seed " + std::to_string(seed));
 
@@ -128,6 +159,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.cheats = options.cheats;
     std::string first = RegisterGame(launch);
     if (!engine.LoadSceneNow(first)) {
         Log::Error("no scene named '" + first + "'");

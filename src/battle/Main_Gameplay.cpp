@@ -12,6 +12,7 @@
 #include "audio/TheAudio.h"
 #include "effects/ObjectPolling.h"
 #include "localisation/Localisation.h"
+#include "localisation/TranslateKey.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
@@ -181,45 +182,6 @@ int Main_Gameplay::GetStar() const {
 
 namespace {
 
-// Lower-cases the letters of the scripts our string tables use (Latin, Greek, Cyrillic); other
-// characters, and scripts without case, pass through unchanged.
-char32_t LowerLetter(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
-    if (c == 0x130) return U'i';
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && (c & 1)) return c + 1;
-    if (c == 0x178) return 0xFF;
-    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2)) return c + 32;
-    if (c >= 0x410 && c <= 0x42F) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    return c;
-}
-
-std::string LowerCase(const std::string& pText) {
-    std::string out;
-    out.reserve(pText.size());
-    for (size_t i = 0; i < pText.size();) {
-        const unsigned char lead = static_cast<unsigned char>(pText[i]);
-        const size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        if (len == 1 || i + len > pText.size()) {
-            out += static_cast<char>(lead < 0x80 ? LowerLetter(lead) : lead);
-            i += 1;
-            continue;
-        }
-        if (len != 2) { // nothing we lower-case lies beyond two bytes
-            out.append(pText, i, len);
-            i += len;
-            continue;
-        }
-        const char32_t c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(pText[i + 1]) & 0x3Fu);
-        const char32_t l = LowerLetter(c);
-        out += static_cast<char>(0xC0 | (l >> 6));
-        out += static_cast<char>(0x80 | (l & 0x3F));
-        i += 2;
-    }
-    return out;
-}
-
 // An airplane kind drawn again as the last airplane of the wave is redrawn, up to this many draws.
 constexpr int MAX_DRAWS_OF_KIND = 10;
 
@@ -384,7 +346,9 @@ void Main_Gameplay::Sub_LoadWave() {
         if (m_iCurrentWave < numOfWave - 1) {
             board->SetText(Localisation::GetString("Wave") + " " + std::to_string(m_iCurrentWave + 1));
         } else {
-            board->SetText(Localisation::GetString("Last") + " " + LowerCase(Localisation::GetString("Wave")));
+            // One phrase, not "Last" + lower-cased "Wave": word order and capitals differ by
+            // language ("Letzte Welle", "คลื่นสุดท้าย"), so each table says it whole.
+            board->SetText(Localisation::GetString(TranslateKey::LastWave));
             PlaySoundtrack();
         }
     }

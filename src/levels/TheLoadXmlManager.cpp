@@ -9,6 +9,7 @@
 #include "platform/core/AppContext.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PersistentFolder.h"
+#include "platform/storage/RescueCopies.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/XmlDocument.h"
 #include "platform/storage/XmlNode.h"
@@ -70,10 +71,25 @@ Reading ReadText(std::string_view text, XmlDocument& doc) {
     return Read(doc);
 }
 
+// "1-20, 23, 25-30" for level indices in increasing order (shown counted from 1).
 std::string LevelList(const std::vector<int>& pLevels) {
     std::string s;
-    for (int i : pLevels) s += (s.empty() ? "" : ", ") + std::to_string(i + 1);
+    for (size_t i = 0; i < pLevels.size();) {
+        size_t j = i;
+        while (j + 1 < pLevels.size() && pLevels[j + 1] == pLevels[j] + 1) ++j;
+        s += (s.empty() ? "" : ", ") + std::to_string(pLevels[i] + 1);
+        if (j > i) s += "-" + std::to_string(pLevels[j] + 1);
+        i = j + 1;
+    }
     return s;
+}
+
+// Only what a level node whose values both read holds counts as kept.
+Reading ReadSalvage(std::string_view text, XmlDocument& doc) {
+    doc.ParsePartial(text);
+    Reading r = Read(doc);
+    r.readable = false;
+    return r;
 }
 
 // The progress file's reading, after restoring it where it was missing or damaged. `ok` is false
@@ -86,6 +102,8 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         return {};
     }
 
+    // A folder or FIFO in the file's place goes aside once; the file then counts as missing.
+    if (!SetAsideIfNotAFile(folder->PathOf(fileName))) return {};
     const std::optional<std::string> text = folder->ReadText(fileName);
     const std::optional<std::string> shipped = Resources::LoadText(defaultResource);
     XmlDocument shippedDoc;
@@ -114,51 +132,71 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         return found;
     }
 
-    std::string what = !found.readable ? std::string("is not readable XML") : std::string();
+    std::string what = !found.readable ? std::string("is not readable XML (cut short or damaged)") : std::string();
     if (found.readable && !found.damaged.empty()) what = "has unreadable marks at level(s) " + LevelList(found.damaged);
 
     if (!canRestore) {
         // Nothing to restore from: leave the file for a human to look at, and play on with what
         // can be read (damaged levels count as not won).
         Log::Error("progress: " + fileName + " " + what + "; there is no readable default \"" + defaultResource +
-                   "\", the damaged levels count as not won");
+                   "\", the file is left as it is and the damaged levels count as not won");
         ok = found.readable;
         return found;
     }
 
     // Keep the damaged file before anything overwrites it; without that copy, touch nothing.
-    const std::string aside = fileName + ".corrupt";
+    const std::string asidePath = NextRescuePath(folder->PathOf(fileName));
+    const std::string aside = asidePath.substr(asidePath.find_last_of('/') + 1);
     if (!folder->WriteTextAtomic(aside, *text)) {
         Log::Error("progress: " + fileName + " " + what + ", and the copy " + aside +
                    " could not be written; the file is left as it is");
         ok = found.readable;
         return found;
     }
+    PruneRescueCopies(asidePath.substr(0, asidePath.rfind(".corrupt-")));
+
+    // What of the damaged file can still be believed: every level whose two values read, and for
+    // a file cut short, the levels before the cut.
+    XmlDocument salvageDoc;
+    const Reading salvage = found.readable ? found : ReadSalvage(*text, salvageDoc);
 
     // The shipped default, with every level that could still be read carried over.
     const XmlNode root = shippedDoc.Root();
     Reading repaired = shippedReading;
     repaired.damaged.clear();
+    std::vector<int> kept, reset, fromDefault;
     for (int i = 0; i < static_cast<int>(repaired.levels.size()); ++i) {
-        if (i >= static_cast<int>(found.levels.size())) continue;
         bool damaged = false;
-        for (int d : found.damaged) damaged = damaged || d == i;
+        for (int d : salvage.damaged) damaged = damaged || d == i;
+        if (i >= static_cast<int>(salvage.levels.size())) {
+            fromDefault.push_back(i);
+            continue;
+        }
         if (damaged) {
             repaired.levels[i] = {};
+            reset.push_back(i);
         } else {
-            repaired.levels[i] = found.levels[i];
+            repaired.levels[i] = salvage.levels[i];
+            kept.push_back(i);
         }
         const XmlNode level = root.Child(i);
         level.Child(TheLoadXmlManager::CHILD_DIFFICULT_MARK).SetInnerText(std::to_string(repaired.levels[i].mark));
         level.Child(TheLoadXmlManager::CHILD_STAR).SetInnerText(std::to_string(repaired.levels[i].stars));
     }
     if (!folder->WriteTextAtomic(fileName, shippedDoc.ToString())) {
-        Log::Error("progress: " + fileName + " " + what + ", and the restored file could not be written");
+        Log::Error("progress: " + fileName + " " + what + ", and the restored file could not be written; kept " +
+                   aside + " and left the file as it is");
         ok = found.readable;
         return found;
     }
-    Log::Warning("progress: " + fileName + " " + what + "; kept it as " + aside +
-                 " and restored the shipped default, keeping every level that could be read");
+    std::string outcome;
+    if (kept.empty())
+        outcome = "no level could be read";
+    else
+        outcome = "level(s) " + LevelList(kept) + " kept as read";
+    if (!reset.empty()) outcome += ", level(s) " + LevelList(reset) + " set to not won";
+    if (!fromDefault.empty()) outcome += ", level(s) " + LevelList(fromDefault) + " restored from the shipped default";
+    Log::Warning("progress: " + fileName + " " + what + "; the whole file was kept as " + aside + "; " + outcome);
     ok = true;
     return repaired;
 }

@@ -38,7 +38,9 @@ constexpr std::pair<std::string_view, LanguageId> kCodes[] = {
 };
 
 // Chinese needs the script or, failing that, the region: Traditional in Taiwan, Hong Kong and
-// Macao, Simplified elsewhere when a region is given, plain Chinese when nothing is.
+// Macao, Simplified everywhere else. A bare "zh" (some desktops report no region) gets Simplified
+// too, the script most Chinese readers use: no table is written for plain Chinese, and English
+// would be a worse guess.
 LanguageId Chinese(const std::vector<std::string>& parts) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string& p = parts[i];
@@ -48,9 +50,8 @@ LanguageId Chinese(const std::vector<std::string>& parts) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string& p = parts[i];
         if (p == "tw" || p == "hk" || p == "mo") return LanguageId::ChineseTraditional;
-        if (p == "cn" || p == "sg" || p == "my") return LanguageId::ChineseSimplified;
     }
-    return LanguageId::Chinese;
+    return LanguageId::ChineseSimplified;
 }
 } // namespace
 

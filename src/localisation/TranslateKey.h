@@ -21,6 +21,8 @@ public:
     static constexpr char Pause[] = "Pause";
     static constexpr char Wave[] = "Wave";
     static constexpr char Last[] = "Last";
+    // The last wave's board, as one phrase per language.
+    static constexpr char LastWave[] = "Last wave";
     static constexpr char Victory[] = "Victory";
     static constexpr char Restart[] = "Restart";
     static constexpr char Menu[] = "Menu";

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "scenes/AudioTemplates.h"
 #include "scenes/BootScene.h"
+#include "scenes/CheatsPanel.h"
 #include "scenes/DemoScene.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/EnemyTemplates.h"
@@ -36,6 +37,7 @@ std::string RegisterGame(const GameLaunch& launch) {
     // The progress files must be in place before any screen reads them.
     InitDataToSDAndroid::CopyMissingDefaults(InitDataToSDAndroid::ShippedDefaults());
 
+    if (launch.cheats) SetCheatsEnabled(true);
     if (!launch.language.empty()) Localisation::SetLanguageOverride(launch.language);
     Localisation::InitializeLocalisation();
 

@@ -9,6 +9,7 @@ struct GameLaunch {
     std::string difficulty; // "", "easy", "normal", "hard"
     std::string language;   // "" = the device's
     bool autoplay = false;
+    bool cheats = false;    // --cheats; debug builds have them anyway
 };
 
 // Registers the scenes and templates and returns the name of the scene to open first.

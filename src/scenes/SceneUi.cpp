@@ -1,6 +1,9 @@
 #include "scenes/SceneUi.h"
 
 #include "platform/core/Engine.h"
+#include "localisation/LocalisedRTLTextUI.h"
+#include "localisation/LocalisedUIInChildren.h"
+#include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
 
 using namespace platform;
@@ -45,6 +48,41 @@ Button* AddButton(SceneObject* o, const std::string& face) {
 
 Label* Caption(SceneObject* parent, const std::string& text, float size, Color color) {
     return AddLabel(Stretch("Text", parent), text, size, color);
+}
+
+RichLabel* AddWords(SceneObject* o, const std::string& text, float size, Color color) {
+    RichLabel* l = o->AddComponent<RichLabel>();
+    l->SetText(text);
+    l->SetFontSize(size);
+    l->SetColor(color);
+    l->SetOutline(color.r > 0.5f);
+    o->AddComponent<LocalisedRTLTextUI>();
+    return l;
+}
+
+RichLabel* SceneTexts::Add(SceneObject* o, const std::string& key, float size, Color color) {
+    RichLabel* l = AddWords(o, key, size, color);
+    labels_.emplace_back(l);
+    return l;
+}
+
+RichLabel* SceneTexts::Caption(SceneObject* parent, const std::string& key, float size, Color color) {
+    return Add(Stretch("Text", parent), key, size, color);
+}
+
+void SceneTexts::Translate(SceneObject* holder) {
+    if (!holder) {
+        Log::Error("SceneTexts: no object to translate " + std::to_string(labels_.size()) + " texts on");
+        return;
+    }
+    if (labels_.empty()) return;
+    // Inside a build, so the translator is created with its list and not before it.
+    Engine& e = Engine::Get();
+    e.BeginBuild();
+    auto* translator = holder->AddComponent<LocalisedUIInChildren>();
+    translator->texts = std::move(labels_);
+    labels_.clear();
+    e.EndBuild();
 }
 
 } // namespace sceneui

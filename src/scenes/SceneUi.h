@@ -9,6 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RichLabel.h"
+
+#include <vector>
 
 namespace sceneui {
 
@@ -28,5 +31,28 @@ platform::Button* AddButton(platform::SceneObject* o, const std::string& face);
 // A label filling its parent (button texts, board texts).
 platform::Label* Caption(platform::SceneObject* parent, const std::string& text, float size,
                          platform::Color color = kParchment);
+
+// A label for words: a rich label that reads right to left, in the right-to-left font and a few
+// pixels larger, whenever the language does (LocalisedRTLTextUI). Its text is whatever its owner
+// writes; numbers alone stay plain AddLabel labels.
+platform::RichLabel* AddWords(platform::SceneObject* o, const std::string& text, float size,
+                              platform::Color color = kParchment);
+
+// The texts a recipe fixes: each is authored with its string-table key and translated by one
+// LocalisedUIInChildren when the recipe's objects are created, so the labels of panels still hidden
+// then never show a key, not even for one frame. Call Translate once, at the end of the recipe.
+class SceneTexts {
+public:
+    platform::RichLabel* Add(platform::SceneObject* o, const std::string& key, float size,
+                             platform::Color color = kParchment);
+    // A text filling its parent (button captions, board texts).
+    platform::RichLabel* Caption(platform::SceneObject* parent, const std::string& key, float size,
+                                 platform::Color color = kParchment);
+    // Puts the translator on `holder`, which must be active when the scene starts.
+    void Translate(platform::SceneObject* holder);
+
+private:
+    std::vector<platform::Ref<platform::Label>> labels_;
+};
 
 } // namespace sceneui

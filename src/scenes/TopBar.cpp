@@ -14,7 +14,9 @@
 #include "platform/ui/RichLabel.h"
 #include "wallet/TheBarTop.h"
 #include "wallet/TheRiseAndFade.h"
+#include "scenes/CheatsPanel.h"
 #include "scenes/SceneUi.h"
+#include "scenes/WheelPopup.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -95,7 +97,7 @@ TheBarTop* AddTopBarToScene(const TopBarLayout& pLayout) {
     if (pLayout.wheel) spin = RoundButton("Button_Spin", row, {1, 1}, {-320, -60}, "UI/TopBarWheel");
     row->SetActive(pLayout.buttons);
 
-    SceneObject* screenSpin = Popup(popups, "Popup_Spin", "Wheel of gems");
+    SceneObject* screenSpin = pLayout.wheel ? AddWheelPopup() : nullptr;
     SceneObject* screenSetting = Popup(popups, "Popup_Setting", "Settings");
     SceneObject* screenQuit = Popup(popups, "Popup_Quit", "Leave the game?");
 
@@ -114,6 +116,7 @@ TheBarTop* AddTopBarToScene(const TopBarLayout& pLayout) {
     bar->m_txtGem = gemText;
     bar->m_txtGemAni = aniText;
     bar->m_listShowingPopup = {};
+    AddCheatsPanelToScene();
     return bar;
 }
 

@@ -76,6 +76,13 @@ void TheCoinAndGem::Write(const std::string& key, int value) {
 int TheCoinAndGem::GetGemUser() const { return Read(KEY_GEM_USER); }
 void TheCoinAndGem::SaveGemUser(int pGem) { Write(KEY_GEM_USER, pGem); }
 
+int TheCoinAndGem::CreditGems(int pDelta) {
+    const int gems = Read(KEY_GEM_USER) + pDelta;
+    Write(KEY_GEM_USER, gems);
+    if (Instance) Instance->GEM_USER = gems;
+    return gems;
+}
+
 int TheCoinAndGem::Get_Skill_Freeze() const { return Read(KEY_SKILL_FREEZE); }
 int TheCoinAndGem::Get_Skill_Defense() const { return Read(KEY_SKILL_DEFENSE); }
 int TheCoinAndGem::Get_Skill_Explosion() const { return Read(KEY_SKILL_EXPLOSION); }

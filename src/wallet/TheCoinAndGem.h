@@ -45,6 +45,13 @@ public:
 
     int GetGemUser() const;
     void SaveGemUser(int pGem);
+    // Adds pDelta (a loss when negative) to the stored balance, not to the in-memory copy, which
+    // may be stale after a write straight to the store (the skill shop, the money cheat); the copy
+    // then follows the store. Returns the new balance. Works without a store component in the
+    // scene, so a prize won while a screen closes still reaches the disk.
+    static int CreditGems(int pDelta);
+    // The stored balance, with or without a store component in the scene.
+    static int StoredGems() { return Read(KEY_GEM_USER); }
 
     int Get_Skill_Freeze() const;
     int Get_Skill_Defense() const;

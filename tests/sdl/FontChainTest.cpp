@@ -4,7 +4,12 @@
 
 #include <SDL_ttf.h>
 
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/FontChain.h"
@@ -102,6 +107,44 @@ TEST_F(FontChainTest, ShippedFontsCoverEveryScriptTheGameShows) {
                 << "U+" << std::hex << static_cast<unsigned>(cp.value) << " has no glyph";
         }
     }
+    // Every character of every string table, walked as the renderer walks it (a character keeps
+    // the face of the one before when that face has it), must get a face that draws it: a box in
+    // one language's label is invisible to anyone who does not read it. Both fonts are walked, as
+    // a label may show any table in either.
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SIEGELINE_SOURCE_ASSET_DIR) + "/Localisation"))
+        if (entry.path().extension() == ".xml") tables.push_back(entry.path());
+    std::sort(tables.begin(), tables.end());
+    EXPECT_GE(tables.size(), 19u);
+    for (const char* d : descriptors) {
+        Log::ClearCaptured();
+        FontChain chain;
+        EXPECT_TRUE(chain.Load(std::string(SIEGELINE_SOURCE_ASSET_DIR) + d, files_, cache));
+        // Every file the descriptor names comes with the packages the project installs.
+        EXPECT_FALSE(Log::CapturedContains("font files not found")) << d;
+        for (const auto& table : tables) {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file(table.c_str())) << table;
+            int strings = 0;
+            for (const pugi::xpath_node& node : doc.select_nodes("//string")) {
+                ++strings;
+                std::string text;
+                for (const pugi::xpath_node& part : node.node().select_nodes(".//text()")) text += part.node().value();
+                int face = -1;
+                for (const CodePoint& cp : DecodeUtf8(text)) {
+                    if (cp.value < 0x20) continue;
+                    face = chain.FaceFor(cp.value, face, cache);
+                    ASSERT_GE(face, 0);
+                    EXPECT_TRUE(cache.Provides(chain.Faces()[static_cast<size_t>(face)].path, cp.value))
+                        << d << ": " << table.filename() << " '" << node.node().attribute("name").value() << "' U+"
+                        << std::hex << static_cast<unsigned>(cp.value) << std::dec << " has no glyph";
+                }
+            }
+            EXPECT_GT(strings, 0) << table;
+        }
+    }
+
     // The Arabic screens' font draws Arabic with its Arabic face, which comes first.
     FontChain arabic;
     arabic.Load(std::string(SIEGELINE_SOURCE_ASSET_DIR) + descriptors[1], files_, cache);

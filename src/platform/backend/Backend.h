@@ -58,6 +58,12 @@ public:
     // The user's preferred languages, most preferred first, as "en", "ar", "pt_BR", ...
     virtual std::vector<std::string> PreferredLanguages() = 0;
     virtual void OpenUrl(const std::string& url) = 0;
+    // A short notice the player must see before the app stops (the window's own message box);
+    // backends without a window have nothing to show it in.
+    virtual void ShowMessage(const std::string& title, const std::string& text) {
+        (void)title;
+        (void)text;
+    }
     virtual void SetKeepScreenOn(bool on) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     // Called when the app must save now (going to the background); the backend may invoke it from

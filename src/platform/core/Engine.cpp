@@ -233,9 +233,16 @@ void Engine::DoLoadScene(const std::string& name) {
     ProcessDestroyed();
     activeScene_ = name;
     SceneRecipe run = *recipe; // the recipe may register scenes
+    if (sceneLoadObserver_) sceneLoadObserver_(name);
     BeginBuild();
     run();
     EndBuild();
+}
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : scenes_) names.push_back(s.first);
+    return names;
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {

@@ -42,6 +42,12 @@ public:
     // Loads now (start-up, tests).
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
+    // Called with the scene's name just before its recipe runs (the old scene already gone), so
+    // the app can note or restore what the new scene starts from. One observer; empty to stop.
+    using SceneLoadObserver = std::function<void(const std::string&)>;
+    void SetSceneLoadObserver(SceneLoadObserver observer) { sceneLoadObserver_ = std::move(observer); }
+    // The names of every registered scene, in registration order.
+    std::vector<std::string> SceneNames() const;
 
     SceneObject* FindWithTag(const std::string& tag) const; // first active object with the tag
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
@@ -114,6 +120,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::pair<std::string, SceneRecipe>> scenes_;
     std::string activeScene_;
+    SceneLoadObserver sceneLoadObserver_;
     std::string pendingScene_;
     int buildDepth_ = 0;
     uint64_t nextSeq_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // One log for the whole program: every line goes to standard error and, once a persistent
 // folder is known, to a file there as well. Lines carry a level so a player's report can be read.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,12 @@ public:
 
     // Lines below this level are dropped (standard error and file alike).
     static void SetMinimumLevel(LogLevel level);
-    // Also appends to this file from now on; an empty path stops the file.
-    static void SetFile(const std::string& path);
+    // Also appends to this file from now on; an empty path stops the file. With `keepPrevious`
+    // the file left by the previous run is first renamed to `path` + ".1" (replacing an older
+    // one), so a report can carry both the run that went wrong and the one before.
+    static void SetFile(const std::string& path, bool keepPrevious = false);
+    // The file stops growing at this many bytes (one last line says so); standard error goes on.
+    static void SetFileLimit(std::size_t bytes);
     // Standard error can be silenced (tests), the file and the capture still get every line.
     static void SetStderr(bool on);
 

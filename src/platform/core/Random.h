@@ -15,6 +15,16 @@ public:
     // Real number in [0, 1].
     static float Value();
     static uint32_t NextU32();
+    // The whole generator state, so a battle can be started again from exactly where it began.
+    struct State {
+        uint64_t seed, s0, s1;
+    };
+    static State GetState() { return {seed_, state_[0], state_[1]}; }
+    static void SetState(const State& s) {
+        seed_ = s.seed;
+        state_[0] = s.s0;
+        state_[1] = (s.s0 == 0 && s.s1 == 0) ? 1 : s.s1;
+    }
 
 private:
     static inline uint64_t seed_ = 1;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +42,47 @@ std::string TempNameFor(const std::string& path) {
     return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
+// Folders already reported as not writable; every save there would say the same thing again.
+std::mutex unwritableMutex;
+std::set<std::string>& UnwritableFolders() {
+    static std::set<std::string> folders;
+    return folders;
+}
+
+bool IsUnwritableError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOENT || error == ENOTDIR;
+}
+
+// True when the line was written (first time for this folder).
+bool NoteUnwritable(const std::string& folder, const std::string& reason, const std::string& path = {}) {
+    std::lock_guard<std::mutex> lock(unwritableMutex);
+    if (!UnwritableFolders().insert(folder).second) return false;
+    Log::Warning((path.empty() ? std::string() : "could not save " + path + ": ") + "the save folder " + folder +
+                 " cannot be written (" + reason + "); play goes on, but nothing is saved there until it can be");
+    return true;
+}
+
+void NoteWritable(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(unwritableMutex);
+    UnwritableFolders().erase(folder);
+}
+
+bool IsOurTemporary(const std::string& name) {
+    // "<file>.tmp-<digits>-<digits>"
+    size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return false;
+    std::string_view rest(name);
+    rest.remove_prefix(at + 5);
+    size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        for (char c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
 std::atomic<SavedFileListener> savedFileListener{nullptr};
 
 } // namespace
@@ -48,6 +91,25 @@ void SetSavedFileListener(SavedFileListener listener) { savedFileListener.store(
 
 void NotifyFileSaved(const std::string& path) {
     if (SavedFileListener listener = savedFileListener.load()) listener(path);
+}
+
+void ReportUnwritableFolder(const std::string& folder, const std::string& reason) { NoteUnwritable(folder, reason); }
+
+int RemoveLeftoverTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!IsOurTemporary(name) || !it->is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("removed " + std::to_string(removed) + " temporary file(s) left in " + folder +
+                  " by saves that were interrupted");
+    return removed;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
@@ -66,7 +128,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        WarnWrite(path, "cannot create a temporary file", errno);
+        const int error = errno;
+        if (IsUnwritableError(error)) {
+            if (!NoteUnwritable(folder, Reason(error), path)) Log::Debug("not saved (folder not writable): " + path);
+        } else {
+            WarnWrite(path, "cannot create a temporary file", error);
+        }
         return false;
     }
 
@@ -84,6 +151,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     fd = -1;
     if (closeResult != 0) return abandon("close failed", errno);
     if (::rename(tempPath.c_str(), path.c_str()) != 0) return abandon("replacing the file failed", errno);
+    NoteWritable(folder);
 
     // The rename only survives a power cut once the folder entry itself is on disk. The new
     // content is already in place, so a failure here is worth a line but not a failed save.

@@ -26,4 +26,13 @@ void NotifyFileSaved(const std::string& path);
 std::optional<std::string> ReadFile(const std::string& path,
                                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Removes the temporary files that saves interrupted by a crash or a kill left in `folder` (only
+// names this writer makes: "<file>.tmp-<pid>-<n>"). Call it only while holding the folder's lock,
+// or a save of another copy in flight could lose its temporary file. Returns how many went.
+int RemoveLeftoverTemporaries(const std::string& folder);
+
+// A save folder that cannot be written is said once per start (and again only after a save there
+// has worked in between); this is that one line, for callers that find out first.
+void ReportUnwritableFolder(const std::string& folder, const std::string& reason);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Crc32.h"
+#include "platform/storage/RescueCopies.h"
 
 #include <charconv>
 #include <cstdio>
@@ -168,6 +169,9 @@ bool KeyValueStore::Parse(std::string_view text, std::map<std::string, int>& val
 
 bool KeyValueStore::Load() {
     values_.clear();
+    // A folder or a FIFO in place of the file is moved out of the way once, with one line; the
+    // store then starts empty and saves again.
+    if (!SetAsideIfNotAFile(filePath_)) return false;
     std::error_code ec;
     std::filesystem::file_status status = std::filesystem::status(filePath_, ec);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -176,11 +180,6 @@ bool KeyValueStore::Load() {
     }
     if (ec) {
         Log::Warning("could not check saved values in " + filePath_ + ": " + ec.message() + "; starting empty");
-        return false;
-    }
-    if (status.type() == std::filesystem::file_type::directory) {
-        // Not ours to move aside; Save will fail on it loudly as well.
-        Log::Warning("saved values path " + filePath_ + " is a folder; starting empty");
         return false;
     }
 
@@ -199,15 +198,16 @@ bool KeyValueStore::Load() {
 
 void KeyValueStore::SetAside(const std::string& problem) {
     values_.clear();
-    std::string aside = filePath_ + ".corrupt";
+    std::string aside = NextRescuePath(filePath_);
     std::error_code ec;
     std::filesystem::rename(filePath_, aside, ec);
     if (ec) {
         Log::Warning("saved values in " + filePath_ + " are damaged (" + problem + ") and could not be moved to " +
-                     aside + " (" + ec.message() + "); starting empty");
+                     aside + " (" + ec.message() + "); nothing was kept, starting empty");
     } else {
-        Log::Warning("saved values in " + filePath_ + " are damaged (" + problem + "); kept as " + aside +
-                     ", starting empty");
+        PruneRescueCopies(filePath_);
+        Log::Warning("saved values in " + filePath_ + " are damaged (" + problem + "); the whole file was kept as " +
+                     aside + ", no value could be restored, starting empty");
     }
 }
 

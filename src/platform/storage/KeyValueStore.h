@@ -22,9 +22,10 @@ public:
     explicit KeyValueStore(std::string filePath);
 
     // Replaces the values in memory with those in the file. A missing file is a first start:
-    // the store is empty and the result is true. A damaged or unreadable file is renamed to
-    // "<file>.corrupt" (so a player's progress can still be rescued by hand), the store starts
-    // empty and the result is false.
+    // the store is empty and the result is true. A damaged or unreadable file is renamed to its
+    // next numbered rescue copy "<file>.corrupt-N" (so a player's progress can still be rescued by
+    // hand), the store starts empty and the result is false. A folder or FIFO in its place is set
+    // aside the same way, once.
     bool Load();
     // Rewrites the whole file atomically. On failure the old file stays as it was, the values
     // stay in memory and the result is false.

@@ -46,6 +46,11 @@ bool XmlDocument::ParseNamed(std::string_view text, const std::string& where) {
     return false;
 }
 
+bool XmlDocument::ParsePartial(std::string_view text) {
+    if (!document_) document_ = std::make_unique<pugi::xml_document>();
+    return static_cast<bool>(document_->load_buffer(text.data(), text.size(), kParseOptions));
+}
+
 bool XmlDocument::Load(const std::string& filePath) {
     std::optional<std::string> text = ReadFile(filePath);
     if (!text) {

@@ -23,6 +23,9 @@ public:
     // Replaces the content. On a parse error the reason and where it happened are logged, the
     // document is left empty and the result is false.
     bool Parse(std::string_view text);
+    // Like Parse, but on an error keeps every node read before it (a file cut short keeps its
+    // first part) and logs nothing. True when the whole text was well formed.
+    bool ParsePartial(std::string_view text);
     bool Load(const std::string& filePath);
     // Writes ToString() with WriteFileAtomic.
     bool SaveAtomic(const std::string& filePath) const;

@@ -51,14 +51,13 @@ Screen_Shop* Screen_Shop::OpenForUpgrade(int pGem) {
     if (Label* l = shop->m_txtButGem.Get()) l->SetText(std::to_string(shop->m_iGemToBuy));
     if (TheBarTop::Instance && TheCoinAndGem::Instance)
         if (Label* gems = TheBarTop::Instance->m_txtGem.Get())
-            gems->SetText(std::to_string(TheCoinAndGem::Instance->GEM_USER));
+            gems->SetText(std::to_string(TheCoinAndGem::StoredGems()));
     return shop;
 }
 
 void Screen_Shop::PayGems() {
-    TheCoinAndGem* wallet = TheCoinAndGem::Instance;
-    wallet->GEM_USER -= m_iGemToBuy;
-    wallet->SaveGemUser(wallet->GEM_USER);
+    // From the stored balance: the copy may be stale after the skill shop or a cheat wrote the store.
+    TheCoinAndGem::CreditGems(-m_iGemToBuy);
     if (TheBarTop* bar = TheBarTop::Instance) {
         bar->TurnOnAnimationText(m_iGemToBuy, false);
         bar->ShowGem();
@@ -67,7 +66,7 @@ void Screen_Shop::PayGems() {
 
 void Screen_Shop::Buy() {
     TheCoinAndGem* wallet = TheCoinAndGem::Instance;
-    if (!wallet || wallet->GEM_USER < m_iGemToBuy) return;
+    if (!wallet || TheCoinAndGem::StoredGems() < m_iGemToBuy) return;
     Main_Gameplay* battle = Main_Gameplay::Instance;
 
     if (m_bUpgrade) {

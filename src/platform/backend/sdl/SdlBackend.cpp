@@ -559,6 +559,11 @@ std::vector<std::string> SdlBackend::PreferredLanguages() {
     return out;
 }
 
+void SdlBackend::ShowMessage(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) != 0)
+        Log::Warning(std::string("sdl: the message could not be shown: ") + SDL_GetError());
+}
+
 void SdlBackend::OpenUrl(const std::string& url) {
     // Only web and mail links: a link in game data must not start programs.
     bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;

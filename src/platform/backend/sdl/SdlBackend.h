@@ -48,6 +48,7 @@ public:
     std::string PersistentFolderPath() override;
     std::vector<std::string> PreferredLanguages() override;
     void OpenUrl(const std::string& url) override;
+    void ShowMessage(const std::string& title, const std::string& text) override;
     void SetKeepScreenOn(bool on) override;
     void SetTargetFrameRate(int fps) override;
     void SetSaveNowCallback(SaveNowCallback callback, void* user) override;

@@ -14,6 +14,7 @@
 #include "platform/render/PictureId.h"
 #include "platform/storage/Resources.h"
 #include "platform/text/BidiRuns.h"
+#include "platform/text/LineBreaks.h"
 #include "platform/text/RichText.h"
 #include "platform/text/Utf8.h"
 
@@ -155,20 +156,6 @@ std::vector<Piece> MakePieces(std::string_view paragraph, size_t paragraphStart,
     return pieces;
 }
 
-// Positions in the paragraph where a line may end: after spaces, and around CJK characters.
-std::vector<size_t> BreakPoints(std::string_view paragraph) {
-    std::vector<size_t> out;
-    auto cps = DecodeUtf8(paragraph);
-    for (size_t i = 0; i + 1 < cps.size(); ++i) {
-        char32_t c = cps[i].value, next = cps[i + 1].value;
-        size_t after = cps[i + 1].offset;
-        if (IsSpace(c) && !IsSpace(next)) out.push_back(after);
-        else if (!IsSpace(next) && (BreaksAnywhere(c) || BreaksAnywhere(next)) && ScriptOf(next) != Script::Inherited)
-            out.push_back(after);
-    }
-    return out;
-}
-
 } // namespace
 
 SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -271,7 +258,7 @@ SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale) {
         // Line ranges in logical order: the whole paragraph, or as much as fits the width.
         std::vector<std::pair<size_t, size_t>> ranges;
         if (wrapWidth > 0 && !pieces.empty()) {
-            std::vector<size_t> breaks = BreakPoints(para);
+            std::vector<size_t> breaks = LineBreakPoints(para);
             breaks.push_back(para.size());
             auto widthOf = [&](size_t from, size_t to, bool trimSpaces) {
                 int w = 0;

@@ -1,0 +1,118 @@
+#include "app/JournalWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+
+using platform::Log;
+
+namespace {
+// Half a second of quiet frames at most is what a kill can take from a resumed battle.
+constexpr int kFramesPerLine = 30;
+} // namespace
+
+bool JournalWriter::Create(const std::string& path, const JournalStart& start) {
+    Close();
+    if (!platform::WriteFileAtomic(path, BattleJournal::HeaderText(start))) return false;
+    return Continue(path, static_cast<size_t>(-1), -1);
+}
+
+bool JournalWriter::Continue(const std::string& path, size_t validBytes, double lastSeconds) {
+    Close();
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd_ < 0) {
+        Fail(std::string("cannot open it (") + std::strerror(errno) + ")");
+        return false;
+    }
+    if (validBytes != static_cast<size_t>(-1) && ::ftruncate(fd_, static_cast<off_t>(validBytes)) != 0) {
+        Fail(std::string("cannot cut its damaged end (") + std::strerror(errno) + ")");
+        return false;
+    }
+    ::lseek(fd_, 0, SEEK_END);
+    seconds_ = lastSeconds;
+    pendingFrames_ = 0;
+    return true;
+}
+
+void JournalWriter::Fail(const std::string& what) {
+    Log::Warning("battle journal " + path_ + ": " + what + "; this battle goes on without one");
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void JournalWriter::Append(const std::string& text, bool durable) {
+    if (fd_ < 0) return;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(std::string("writing failed (") + std::strerror(errno) + ")");
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (durable) ::fdatasync(fd_);
+}
+
+void JournalWriter::FlushCount() {
+    if (pendingFrames_ == 0) return;
+    std::string line = "f " + std::to_string(pendingFrames_) + "\n";
+    pendingFrames_ = 0;
+    Append(line, false);
+}
+
+void JournalWriter::Frame(double seconds, const platform::RawInput& in) {
+    if (fd_ < 0) return;
+    std::string text;
+    if (seconds != seconds_) {
+        FlushCount();
+        char line[64];
+        std::snprintf(line, sizeof line, "d %a\n", seconds);
+        text = line;
+        seconds_ = seconds;
+    }
+    const uint8_t flags = BattleJournal::FlagsOf(in);
+    if (flags == 0) {
+        if (!text.empty()) Append(text, false);
+        if (++pendingFrames_ >= kFramesPerLine) FlushCount();
+        return;
+    }
+    FlushCount();
+    char line[96];
+    std::snprintf(line, sizeof line, "i %u %.9g %.9g\n", static_cast<unsigned>(flags),
+                  static_cast<double>(in.pointerX), static_cast<double>(in.pointerY));
+    Append(text + line, true);
+}
+
+void JournalWriter::Pause() {
+    FlushCount();
+    Append("p\n", true);
+}
+
+void JournalWriter::Sync() {
+    FlushCount();
+    if (fd_ >= 0) ::fdatasync(fd_);
+}
+
+void JournalWriter::Close() {
+    if (fd_ < 0) return;
+    FlushCount();
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void JournalWriter::Remove() {
+    if (fd_ >= 0) {
+        pendingFrames_ = 0;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!path_.empty()) ::unlink(path_.c_str());
+}

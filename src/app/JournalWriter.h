@@ -1,0 +1,38 @@
+#pragma once
+// Appends a battle's frames to its journal file. Frames without input are only counted and go out
+// in one line every half second; a frame with input goes out at once and is flushed to the disk,
+// because a tap is what a player would miss. A failure to write is said once and the battle plays
+// on without its journal.
+#include <cstdint>
+#include <string>
+
+#include "app/BattleJournal.h"
+
+class JournalWriter {
+public:
+    ~JournalWriter() { Close(); }
+
+    // A new journal: the header replaces any old file atomically, then frames are appended.
+    bool Create(const std::string& path, const JournalStart& start);
+    // Goes on with an existing journal from its well-formed beginning (a cut last line goes).
+    bool Continue(const std::string& path, size_t validBytes, double lastSeconds);
+    bool Open() const { return fd_ >= 0; }
+
+    void Frame(double seconds, const platform::RawInput& in);
+    void Pause();
+    // Everything so far onto the disk (going to the background, leaving).
+    void Sync();
+    void Close();
+    // Closes and deletes the file (a battle that ended).
+    void Remove();
+
+private:
+    void Append(const std::string& text, bool durable);
+    void FlushCount();
+    void Fail(const std::string& what);
+
+    std::string path_;
+    int fd_ = -1;
+    double seconds_ = -1;
+    int pendingFrames_ = 0;
+};

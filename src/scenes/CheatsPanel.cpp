@@ -1,0 +1,56 @@
+#include "scenes/CheatsPanel.h"
+
+#include "localisation/Cheats.h"
+#include "localisation/SwitchLanguageCheat.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/StaticState.h"
+#include "platform/render/Color.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/SceneUi.h"
+
+using namespace platform;
+using namespace sceneui;
+
+namespace {
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+bool enabled = kDebugBuild;
+const StaticState::Registration reset([] { enabled = kDebugBuild; });
+
+// Over everything, popups included: a developer reaches for it in any state of a screen.
+constexpr int ORDER_CHEATS = 100;
+} // namespace
+
+bool CheatsEnabled() { return enabled; }
+void SetCheatsEnabled(bool pOn) { enabled = pOn; }
+
+SceneObject* AddCheatsPanelToScene() {
+    if (!enabled) return nullptr;
+    SceneObject* canvas = Stretch("Canvas_Cheats", nullptr);
+    canvas->AddComponent<Canvas>()->SetSortingOrder(ORDER_CHEATS);
+    SceneObject* panel = Rect("Cheats", canvas, {0, 0}, {190, 60}, {360, 90});
+
+    SceneObject* moneyObj = Rect("Button_Money", panel, {0, 0.5f}, {80, 0}, {150, 80});
+    Button* money = AddButton(moneyObj, "UI/ButtonWide");
+    AddImage(Rect("Icon", moneyObj, {0, 0.5f}, {34, 0}, {50, 50}), "UI/TopBarGem", false);
+    AddLabel(Rect("Text", moneyObj, {0, 0.5f}, {98, 0}, {90, 60}), std::to_string(Cheats::CHEAT_GEMS), 32);
+
+    SceneObject* languageObj = Rect("Button_Language", panel, {0, 0.5f}, {260, 0}, {190, 80});
+    Button* language = AddButton(languageObj, "UI/ButtonWide");
+    // The table's own name: a developer's label, the same in every language.
+    RichLabel* name = AddWords(Stretch("Text", languageObj), "", 26);
+
+    Engine& e = Engine::Get();
+    e.BeginBuild(); // the buttons and the label are given before the components wake
+    auto* cheats = panel->AddComponent<Cheats>();
+    cheats->giveMoneyButton = money;
+    auto* switcher = panel->AddComponent<SwitchLanguageCheat>();
+    switcher->swithLanguageButton = language;
+    switcher->currentLanguage = name;
+    e.EndBuild();
+    return canvas;
+}

@@ -13,7 +13,8 @@ endif()
 
 # Coroutines hand over to each other by tail call (WebAssembly tail calls: Chrome 112, Firefox
 # 121, Safari 18.2). Debian's clang 14 warns that its coroutine header is the experimental one.
-add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/backend/web/FromCharsReals.h")
 add_link_options(-mtail-call)
 
 add_library(pugixml_web STATIC "${SIEGELINE_PUGIXML_SOURCE}/src/pugixml.cpp")

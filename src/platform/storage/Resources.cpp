@@ -1,6 +1,5 @@
 #include "platform/storage/Resources.h"
 
-#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Crc32.h"
@@ -89,7 +88,7 @@ std::string_view Trim(std::string_view text) {
 std::optional<double> ParseSvgLength(std::string_view text) {
     text = Trim(text);
     double value = 0;
-    auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr == text.data()) return std::nullopt;
     std::string_view unit = Trim(std::string_view(ptr, static_cast<std::size_t>(text.data() + text.size() - ptr)));
     if (!unit.empty() && unit != "px") return std::nullopt;
@@ -105,7 +104,7 @@ bool ParseViewBox(std::string_view text, double& width, double& height) {
     const char* end = text.data() + text.size();
     while (count < 4) {
         while (cursor < end && std::string_view(" ,\t\r\n").find(*cursor) != std::string_view::npos) ++cursor;
-        auto [ptr, ec] = FromChars(cursor, end, numbers[count]);
+        auto [ptr, ec] = std::from_chars(cursor, end, numbers[count]);
         if (ec != std::errc() || ptr == cursor || !std::isfinite(numbers[count])) return false;
         cursor = ptr;
         ++count;

@@ -1,7 +1,5 @@
 #include "platform/storage/XmlNode.h"
 
-#include "platform/core/CharConv.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,7 +16,7 @@ std::optional<Number> ParseWhole(const char* text) {
     const char* end = text + std::strlen(text);
     if (text == end) return std::nullopt;
     Number value{};
-    auto [ptr, ec] = FromChars(text, end, value);
+    auto [ptr, ec] = std::from_chars(text, end, value);
     if (ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }

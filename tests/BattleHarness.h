@@ -38,7 +38,9 @@ public:
         std::string first = RegisterGame(launch);
         if (!platform::Engine::Get().LoadSceneNow(first)) return false;
         world_.Step(3); // the boot scene hands over
-        return platform::Engine::Get().ActiveSceneName() == (launch.scene.empty() ? "Gameplay" : launch.scene);
+        std::string expected = launch.scene;
+        if (expected.empty()) expected = launch.world > 0 && !launch.campaign ? "Gameplay" : "Splash";
+        return platform::Engine::Get().ActiveSceneName() == expected;
     }
 
     // A tap on a map point (press this frame, release the next).

@@ -22,6 +22,15 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_FALSE(o.sound);
 }
 
+TEST(CommandLine, TheCampaignTakesAWorldWithoutALevel) {
+    ParseResult r = ParseCommandLine({"--autoplay", "--campaign", "--battles", "10", "--world", "2", "--difficulty", "normal"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->campaign);
+    EXPECT_EQ(r.options->battles, 10);
+    EXPECT_EQ(r.options->world, 2);
+    EXPECT_EQ(r.options->level, 0);
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
                                                           {"--size", "wide"},
@@ -32,7 +41,11 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
                                                           {"--level", "31", "--world", "1"},
                                                           {"--world", "1"},
                                                           {"--difficulty", "insane"},
-                                                          {"--record", "a", "--replay", "b"}}) {
+                                                          {"--record", "a", "--replay", "b"},
+                                                          {"--campaign"},
+                                                          {"--autoplay", "--campaign", "--world", "1", "--level", "2"},
+                                                          {"--autoplay", "--battles", "3"},
+                                                          {"--autoplay", "--campaign", "--battles", "0"}}) {
         ParseResult r = ParseCommandLine(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty());

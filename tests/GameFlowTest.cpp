@@ -54,7 +54,7 @@ TEST(GameFlow, FirstBattleOpensWithItsCountersAndTheButtonsDriveTheState) {
     // The first level greets with the tutorial; closing it shows the map again.
     SceneObject* tutorial = Engine::Get().Find("Popup_Tutorial");
     ASSERT_NE(tutorial, nullptr);
-    TapWidget(h, "Popup_Tutorial", "Button_Close");
+    TapWidget(h, "Popup_Tutorial", "Button_Skip");
     EXPECT_FALSE(tutorial->ActiveSelf());
 
     TapWidget(h, "Button_Start");

@@ -150,7 +150,7 @@ TEST(GameplayScene, ButtonTapsWorkTheBattleAndNeverReachTheMap) {
 TEST(GameplayScene, PanelsOpenedOutsideAPauseCanBeClosed) {
     Scene s(0); // the first level opens the tutorial
     ASSERT_TRUE(Scene::Shown(s.gameplay->m_objPopupTutorial));
-    s.Tap(*s.gameplay->m_objPopupTutorial->FindChild("Frame/Button_Close"));
+    s.Tap(*s.gameplay->m_objPopupTutorial->FindChild("Frame/Button_Skip"));
     EXPECT_FALSE(Scene::Shown(s.gameplay->m_objPopupTutorial));
 
     RawInput back;

@@ -241,7 +241,7 @@ const std::vector<std::string> kKeysTheGameAsksFor = {
     // world selection and menu
     "Easy", "Normal", "Hard", "Daily Reward", "Setting", "Restore", "Close", "Loading ...",
     // world names of the edition
-    "Green Valley", "Desert Pass", "Frozen Ridge", "Dark Forest", "Volcano Fort",
+    "Green Valley", "Desert Pass", "Frozen Ridge", "Dark Forest", "Volcano Fort", "Storm Coast",
     // battle screens
     "Do You want to buy it", "NotEnoughSkill", "Not Enought Coin", "Pause", "Victory", "Restart",
     "Menu", "Continue", "Reward", "Game Over", "You'll get", "hearts !", "Revive now !",

@@ -345,19 +345,20 @@ TEST_F(WaveSpawning, ClearingTheLastWaveWinsOnceAndRecordsTheLevel) {
     EXPECT_TRUE(status_->m_objWin->ActiveSelf());
 }
 
-TEST_F(WaveSpawning, AWinReplacesTheStarsAndMarkEvenWhenTheyWereHigher) {
+TEST_F(WaveSpawning, AWinKeepsTheBestStarsAndRecordsTheDifficultyOfTheLastWin) {
     const struct {
         int hearts, difficulty;
         int stars, mark;
-    } cases[] = {{26, 0, 3, 1}, {20, 0, 2, 1}, {26, 2, 3, 3}, {5, 1, 1, 2}};
+    } cases[] = {{26, 0, 3, 1}, {20, 0, 2, 1}, {5, 1, 2, 2}, {26, 2, 3, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.hearts) + " hearts, difficulty " + std::to_string(c.difficulty));
         Open({1, 2, {"Soldier"}}, c.difficulty);
-        // As the level selection left them: level 2 won with 3 stars on hard, level 1 with 1.
+        // As the level selection of world 1 left them: level 2 won with 2 stars on hard, level 1 with 1.
         CurrentWorldProgress::m_ListStart = std::vector<int>(30, 0);
         CurrentWorldProgress::m_ListLabelDiffcuft = std::vector<int>(30, 0);
+        CurrentWorldProgress::m_iWorld = 0;
         CurrentWorldProgress::m_ListStart[0] = 1;
-        CurrentWorldProgress::m_ListStart[1] = 3;
+        CurrentWorldProgress::m_ListStart[1] = 2;
         CurrentWorldProgress::m_ListLabelDiffcuft[1] = 3;
         battle_->m_iCurrentWave = 1;
         battle_->m_iCurrentHeart = c.hearts;
@@ -371,6 +372,24 @@ TEST_F(WaveSpawning, AWinReplacesTheStarsAndMarkEvenWhenTheyWereHigher) {
         EXPECT_EQ(marks[1], c.mark);
         EXPECT_EQ(stars[0], 1);
     }
+}
+
+TEST_F(WaveSpawning, ListsOfAnotherWorldAreNeverWrittenIntoThisWorldsFile) {
+    Open({1, 2, {"Soldier"}}, 0);
+    // Lists left behind by world 2's level selection; the battle is in world 1.
+    CurrentWorldProgress::m_ListStart = std::vector<int>(30, 3);
+    CurrentWorldProgress::m_ListLabelDiffcuft = std::vector<int>(30, 3);
+    CurrentWorldProgress::m_iWorld = 1;
+    battle_->m_iCurrentWave = 1;
+    battle_->m_iCurrentHeart = 26;
+    battle_->Sub_LoadWave();
+
+    std::vector<int> stars;
+    TheLoadXmlManager::LoadStarWorldfromXml(stars, 0);
+    ASSERT_EQ(stars.size(), 30u);
+    EXPECT_EQ(stars[1], 3);
+    EXPECT_EQ(stars[0], 0) << "world 2's values must not reach world 1's file";
+    EXPECT_EQ(CurrentWorldProgress::m_iWorld, 0);
 }
 
 TEST_F(WaveSpawning, NoHeartsLeftLosesInsteadOfReleasingAWave) {

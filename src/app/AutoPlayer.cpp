@@ -30,6 +30,8 @@ namespace {
 
 // A person needs a moment between taps; so does the menu to open.
 constexpr int kFramesBetweenLooks = 12;
+constexpr double kWinSettleSeconds = 4.5;
+constexpr double kLossSettleSeconds = 1.0;
 constexpr int kLevelUpCoins = ThePriceConfig::PRICE_COIN_TO_UP_EACH_LEVEL_EACH_OF_PLAYERS;
 constexpr double kGiveUpSeconds = 3600;
 
@@ -143,7 +145,8 @@ AutoPlayer::Plan AutoPlayer::CloseTutorial() const {
 void AutoPlayer::Finish(bool won) {
     Main_Gameplay* g = Main_Gameplay::Instance;
     int waves = g && g->m_thePrefabLevel ? g->m_thePrefabLevel->m_iIIIINumOfWave : 0;
-    int gems = TheCoinAndGem::Instance ? TheCoinAndGem::Instance->GEM_USER : 0;
+    // The store itself, so the line shows what a restart would find, the reward of this win included.
+    int gems = TheCoinAndGem::Instance ? TheCoinAndGem::Instance->GetGemUser() : 0;
     char line[256];
     std::snprintf(line, sizeof line,
                   "result: %s stars=%d hearts=%d kills=%d misses=%d waves=%d/%d coins=%d gems=%d sim_seconds=%.1f",
@@ -151,6 +154,8 @@ void AutoPlayer::Finish(bool won) {
                   g ? g->m_iMiss : 0, g ? std::min(g->m_iCurrentWave + 1, waves) : 0, waves, g ? g->m_iCurrentCoin : 0,
                   gems, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
     result_ = line;
+    won_ = won;
+    stars_ = won && g ? g->GetStar() : 0;
     finished_ = true;
 }
 
@@ -168,9 +173,11 @@ AutoPlayer::Plan AutoPlayer::Think() {
         return {};
     }
     if (state == Winning || state == Losing) {
-        // Let the result settle (the victory routine stores the stars a second later).
-        if (endFrames_ < 0) endFrames_ = 8;
-        if (--endFrames_ <= 0) Finish(state == Winning);
+        // Let the result settle: a win shows its panel a second later, pays its gems with it and
+        // has shown every star and the reward three seconds after that.
+        if (decidedAt_ < 0) decidedAt_ = GameTime::Time();
+        if (GameTime::Time() - decidedAt_ >= (state == Winning ? kWinSettleSeconds : kLossSettleSeconds))
+            Finish(state == Winning);
         return {};
     }
     if (Plan p = CloseTutorial(); p.tap) return p;

@@ -20,6 +20,8 @@ public:
     bool Finished() const { return finished_; }
     // "result: win|loss stars=S hearts=H kills=K misses=M waves=W/N coins=C gems=G sim_seconds=T"
     const std::string& ResultLine() const { return result_; }
+    bool Won() const { return won_; }
+    int Stars() const { return stars_; }
 
 private:
     enum class Phase { Idle, Pressing, Releasing };
@@ -39,9 +41,11 @@ private:
     platform::Vec2 tapAt_;
     int cooldown_ = 30;       // frames until the next look at the screen
     bool finished_ = false;
-    int endFrames_ = -1;      // counts down once the battle is decided
+    double decidedAt_ = -1;   // game time at which the battle was won or lost
     double startTime_ = -1;
     std::string result_;
+    bool won_ = false;
+    int stars_ = 0;
     // The build in progress: the spot tapped, waiting for its cards.
     int pendingKind_ = -1;
     int pendingFrames_ = 0;

@@ -19,6 +19,7 @@ const char* UsageText() {
            "                 [--headless] [--frames N] [--screenshot FILE.png] [--scene NAME]\n"
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
            "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
+           "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n"
            "                 [-h | --help] [-v | --version]\n";
 }
 
@@ -46,6 +47,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--campaign") {
+            o.campaign = true;
+        } else if (a == "--battles") {
+            if (!value(v) || !ParseInt(v, 1, 100000, n)) return fail("--battles wants a positive whole number");
+            o.battles = static_cast<int>(n);
         } else if (a == "--resume") {
             o.resume = true;
         } else if (a == "--hash-at") {
@@ -99,7 +105,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
-    if ((o.world > 0) != (o.level > 0)) return fail("--world and --level go together");
+    if (o.campaign) {
+        if (!o.autoplay) return fail("--campaign goes with --autoplay");
+        if (o.level > 0) return fail("--campaign chooses its levels itself; leave out --level");
+        if (!o.scene.empty()) return fail("--campaign starts at the splash; leave out --scene");
+    } else if (o.battles > 0) {
+        return fail("--battles goes with --autoplay --campaign");
+    } else if ((o.world > 0) != (o.level > 0)) {
+        return fail("--world and --level go together");
+    }
     if (o.resume && !o.replayFile.empty()) return fail("--resume and --replay cannot be used together");
     for (const std::string& a : args) {
         // Quoted only where a space would make the line ambiguous.

@@ -18,6 +18,8 @@ struct CommandLine {
     int world = 0, level = 0; // counted from 1; 0 = not given
     std::string difficulty;   // easy | normal | hard
     bool autoplay = false;
+    bool campaign = false;    // --campaign: through the screens, by taps
+    int battles = 0;          // --battles: 0 = until every level of the world is won
     std::string recordFile;
     std::string replayFile;
     bool resume = false;      // --resume: go straight back into the battle the app lost

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
@@ -159,6 +160,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.difficulty = options.difficulty;
     launch.language = options.language;
     launch.autoplay = options.autoplay;
+    launch.campaign = options.campaign;
     launch.cheats = options.cheats;
     std::string first = RegisterGame(launch);
     if (!engine.LoadSceneNow(first)) {
@@ -173,7 +175,18 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
 
     std::unique_ptr<AutoPlayer> autoPlayer;
-    if (options.autoplay) autoPlayer = std::make_unique<AutoPlayer>();
+    std::unique_ptr<CampaignPlayer> campaign;
+    if (options.autoplay && options.campaign) {
+        CampaignPlayer::Options plan;
+        plan.battles = options.battles;
+        plan.world = options.world > 0 ? options.world : 1;
+        if (options.difficulty == "easy") plan.difficulty = 0;
+        if (options.difficulty == "normal") plan.difficulty = 1;
+        if (options.difficulty == "hard") plan.difficulty = 2;
+        campaign = std::make_unique<CampaignPlayer>(plan);
+    } else if (options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>();
+    }
 
     int exitCode = 0;
     DrawList list;
@@ -187,6 +200,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         backend->PollInput(input);
         if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
         if (autoPlayer) autoPlayer->Drive(input);
+        if (campaign) campaign->Drive(input);
         inputLog.Record(GameTime::FrameCount() + 1, input);
         if (input.quitRequested) return false;
         if (input.focusLost) {
@@ -216,6 +230,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
             std::printf("%s\n", autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
             return false;
+        }
+        if (campaign) {
+            for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+            if (campaign->Finished()) return false;
         }
         if (AppContext::QuitRequested()) return false;
         if (GameWantsExit(exitCode)) return false;

@@ -1,5 +1,7 @@
 #include "battle/Main_Gameplay.h"
 
+#include <algorithm>
+
 #include "battle/PhysicsLayers.h"
 #include "battle/TheGameConfig.h"
 #include "battle/TheGameStatus.h"
@@ -203,19 +205,19 @@ void DeclareWin(Main_Gameplay& pBattle) {
     const int levelIndex = TheIndexLevelManager::INDEX_LEVEL;
     std::vector<int>& stars = CurrentWorldProgress::m_ListStart;
     std::vector<int>& marks = CurrentWorldProgress::m_ListLabelDiffcuft;
-    // A battle opened without the level selection (straight from the command line) has no lists
-    // yet: take them from the file so the other levels' values are written back unchanged.
-    if (static_cast<int>(stars.size()) <= levelIndex) TheLoadXmlManager::LoadStarWorldfromXml(stars, world);
-    if (static_cast<int>(marks.size()) <= levelIndex) TheLoadXmlManager::LoadLabelDiffcuftfromXml(marks, world);
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(stars.size()) ||
-        levelIndex >= static_cast<int>(marks.size())) {
+    // Lists of another world (or none yet: a battle opened straight from the command line) are
+    // read again from this world's file, so only this world's own values are written back to it.
+    if (!CurrentWorldProgress::HoldsLevel(world, levelIndex)) CurrentWorldProgress::LoadWorld(world);
+    if (!CurrentWorldProgress::HoldsLevel(world, levelIndex)) {
         Log::Error("Main_Gameplay: the progress of world " + std::to_string(world + 1) + " has no level " +
                    std::to_string(levelIndex + 1) + ", the win is not saved");
         return;
     }
-    stars[levelIndex] = pBattle.GetStar();
+    // Stars are what the player has earned: a replay won with fewer keeps the best. The mark
+    // tells the difficulty of the last win.
+    stars[levelIndex] = std::max(stars[levelIndex], pBattle.GetStar());
     TheLoadXmlManager::SaveStarWorldToXml(stars);
-    marks[levelIndex] = TheGameConfig::GAME_DIFFICULT + 1;
+    marks[levelIndex] = std::clamp(TheGameConfig::GAME_DIFFICULT, 0, 2) + 1;
     TheLoadXmlManager::SaveLabelDiffcuftToXml(marks);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
+#include "screens/Screen_Win.h"
 
 using namespace platform;
 
@@ -25,9 +26,14 @@ void LoseSound() {
 void WinSound() {
     if (TheAudio::Instance_So) TheAudio::Instance_So->Sound_WIN(1.0f);
 }
-// The victory panel's controller does not exist yet; once it does this becomes
-//   if (Screen_Win::Instance) { Screen_Win::Instance->ShowStar(pStars); Screen_Win::Instance->ShowInfo(); }
-void ShowVictory(int pStars) {}
+void ShowVictory(int pStars) {
+    if (Screen_Win* win = Screen_Win::Instance) {
+        win->ShowStar(pStars);
+        win->ShowInfo();
+    } else {
+        Log::Warning("TheGameStatus: the battle has no victory panel; no stars, no gems");
+    }
+}
 
 } // namespace
 
@@ -112,6 +118,10 @@ void TheGameStatus::TogglePause() {
         GameTime::SetTimeScale(0.0f);
         SetActive(m_objPause, true);
         for (const Ref<SceneObject>& o : activeUIElements) SetActive(o, false);
+    } else if (m_eGamestatus == Winning || m_eGamestatus == Losing) {
+        // The battle is over: the victory or defeat panel has the screen, and a pause panel on top
+        // of it would offer a resume of nothing.
+        return;
     } else {
         SetActive(m_objPause, true);
         Log::Info("Pausing is not allowed at this game status.");

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
 #include "scenes/AudioTemplates.h"
+#include "scenes/ScreenParts.h"
 #include "wallet/TheCoinAndGem.h"
 
 using namespace platform;
@@ -29,6 +30,9 @@ private:
 void BuildBoot() {
     Engine& e = Engine::Get();
     e.CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
+    // What the menu would have put in place: the progress files and the edition's world names.
+    screenparts::AddDataCopier();
+    screenparts::AddEditionManager();
     for (const char* path : {MUSIC_PLAYER_TEMPLATE, SOUND_PLAYER_TEMPLATE}) {
         const char* tag = path == MUSIC_PLAYER_TEMPLATE ? "isMusic" : "isSound";
         if (e.FindWithTag(tag)) continue;

@@ -2,7 +2,6 @@
 
 #include "battle/TheGameConfig.h"
 #include "battle/TheIndexLevelManager.h"
-#include "levels/InitDataToSDAndroid.h"
 #include "levels/LevelTemplateFile.h"
 #include "localisation/Localisation.h"
 #include "platform/core/Engine.h"
@@ -14,6 +13,7 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/TowerTemplates.h"
 
 namespace {
@@ -33,29 +33,36 @@ std::string RegisterGame(const GameLaunch& launch) {
     RegisterEnemyTemplates();
     RegisterLevelTemplates();
     RegisterGameplayScene();
-
-    // The progress files must be in place before any screen reads them.
-    InitDataToSDAndroid::CopyMissingDefaults(InitDataToSDAndroid::ShippedDefaults());
+    RegisterSplashScene();
+    RegisterMenuScene();
+    RegisterWorldSelectionScene();
+    RegisterLevelSelectionScene();
 
     if (launch.cheats) SetCheatsEnabled(true);
     if (!launch.language.empty()) Localisation::SetLanguageOverride(launch.language);
     Localisation::InitializeLocalisation();
 
-    // What world and level selection would have chosen.
-    if (launch.world > 0) {
+    // What world and level selection would have chosen. The campaign chooses them on the screens.
+    if (launch.world > 0 && !launch.campaign) {
         TheIndexLevelManager::INDEX_WORKD = launch.world - 1;
         TheIndexLevelManager::INDEX_LEVEL = launch.level - 1;
     }
-    if (launch.difficulty == "easy") TheGameConfig::GAME_DIFFICULT = 0;
-    if (launch.difficulty == "normal") TheGameConfig::GAME_DIFFICULT = 1;
-    if (launch.difficulty == "hard") TheGameConfig::GAME_DIFFICULT = 2;
+    if (!launch.campaign) {
+        if (launch.difficulty == "easy") TheGameConfig::GAME_DIFFICULT = 0;
+        if (launch.difficulty == "normal") TheGameConfig::GAME_DIFFICULT = 1;
+        if (launch.difficulty == "hard") TheGameConfig::GAME_DIFFICULT = 2;
+    }
 
-    // Until the menus exist the game opens straight into a battle: the chosen one, or the first.
-    std::string target = launch.scene.empty() ? "Gameplay" : launch.scene;
+    // The normal start is the splash; a chosen battle or scene opens directly.
+    std::string target = launch.scene;
+    if (target.empty()) target = launch.world > 0 && !launch.campaign ? "Gameplay" : NAME_SCENE_SPLASH;
     if (!platform::Engine::Get().HasScene(target)) {
         platform::Log::Error("no scene named '" + target + "'");
         return target; // the app reports it and exits
     }
+    // The splash is a first scene by design; the others find through the boot scene what the
+    // screens before them would have made.
+    if (target == NAME_SCENE_SPLASH) return target;
     RegisterBootScene(target);
     return "Boot";
 }

@@ -9,6 +9,7 @@ struct GameLaunch {
     std::string difficulty; // "", "easy", "normal", "hard"
     std::string language;   // "" = the device's
     bool autoplay = false;
+    bool campaign = false;  // --campaign: the built-in player goes through the screens
     bool cheats = false;    // --cheats; debug builds have them anyway
 };
 

@@ -38,6 +38,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneUi.h"
+#include "scenes/BattlePanels.h"
+#include "screens/Screen_Lose.h"
+#include "screens/Screen_Pause.h"
+#include "screens/Screen_Tutorial.h"
+#include "screens/Screen_Win.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -203,12 +208,12 @@ void BuildGameplayScene() {
     // ---- panels of later changes, above the HUD ----
     SceneObject* panels = Stretch("Canvas_Panels", nullptr);
     panels->AddComponent<Canvas>()->SetSortingOrder(10);
-    Panel win = MakePanel(panels, "Popup_Win", "Victory", "Button_Continue", "Continue");
-    Panel lose = MakePanel(panels, "Popup_Lose", "Defeat", "Button_Continue", "Continue");
-    Panel pause = MakePanel(panels, "Popup_Pause", "Pause", "Button_Resume", "Resume");
+    Screen_Win* win = AddWinPanel(panels);
+    Screen_Lose* lose = AddLosePanel(panels);
+    Screen_Pause* pause = AddPausePanel(panels);
     Panel shop = MakePanel(panels, "Popup_Shop", "Gem shop", "Button_Close", "Close");
     Panel iap = MakePanel(panels, "Popup_IAP", "Purchase", "Button_Close", "Close");
-    Panel tutorial = MakePanel(panels, "Popup_Tutorial", "How to play", "Button_Close", "Close");
+    Screen_Tutorial* tutorial = AddTutorialPanel(panels);
 
     // ---- the battle objects ----
     SceneObject* gameplayObject = e.CreateObject("Gameplay");
@@ -223,7 +228,7 @@ void BuildGameplayScene() {
     gameplay->m_objPopupProperties = properties;
     gameplay->m_txtPropertieNamePlayer = towerName;
     gameplay->m_imaPropertieBarDam = damageBar;
-    gameplay->m_objPopupTutorial = tutorial.root;
+    gameplay->m_objPopupTutorial = &tutorial->GameObject();
     gameplay->m_objBoardWave = boardWave;
     gameplay->m_txtWave = waveLabel;
     gameplay->m_txtWaveBattle = waveBattle;
@@ -247,9 +252,9 @@ void BuildGameplayScene() {
     status->m_spPause = PictureRegistry::Intern("UI/ButtonHalt");
     status->m_spSpeedNormal = PictureRegistry::Intern("UI/SpeedNormal");
     status->m_spSpeedFast = PictureRegistry::Intern("UI/SpeedFast");
-    status->m_objWin = win.root;
-    status->m_objLose = lose.root;
-    status->m_objPause = pause.root;
+    status->m_objWin = &win->GameObject();
+    status->m_objLose = &lose->GameObject();
+    status->m_objPause = &pause->GameObject();
     status->m_objShop = shop.root;
     status->m_objIAP = iap.root;
     status->m_objTextPause = textPause;
@@ -265,14 +270,15 @@ void BuildGameplayScene() {
     sellButton->AddListener([gameplayRef] {
         if (gameplayRef) gameplayRef->PlayerProperities_Sell();
     });
-    // Resume goes through the toggle so the state leaves Pausing too; a panel opened outside a
-    // pause (the back key before the first start) just closes.
-    Ref<SceneObject> pauseRoot(pause.root);
-    pause.button->AddListener([statusRef, pauseRoot] {
-        if (statusRef && statusRef->m_eGamestatus == Pausing) statusRef->TogglePause();
-        else if (pauseRoot) pauseRoot->SetActive(false);
-    });
-    for (const Panel* p : {&shop, &iap, &tutorial}) {
+    // The result panels stop the controller and clear the map's transient popups away.
+    win->_mainGameplay = gameplay;
+    lose->_mainGameplay = gameplay;
+    for (SceneObject* o : {groupPlayer, properties, circle, boardWave, textPause}) {
+        win->objectsToDisable.emplace_back(o);
+        lose->objectsToDisable.emplace_back(o);
+    }
+    win->m_arrNameOfMap = {"Green Valley", "Desert Pass", "Frozen Ridge", "Dark Forest", "Volcano Fort"};
+    for (const Panel* p : {&shop, &iap}) {
         Ref<SceneObject> root(p->root);
         p->button->AddListener([root] {
             if (root) root->SetActive(false);

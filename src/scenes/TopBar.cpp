@@ -16,7 +16,10 @@
 #include "wallet/TheRiseAndFade.h"
 #include "scenes/CheatsPanel.h"
 #include "scenes/SceneUi.h"
+#include "scenes/MetaPopups.h"
 #include "scenes/WheelPopup.h"
+#include "screens/Screen_Quit.h"
+#include "screens/Screen_Setting.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -44,23 +47,6 @@ Button* RoundButton(const char* name, SceneObject* parent, Vec2 anchor, Vec2 pos
     SceneObject* o = Rect(name, parent, anchor, pos, {BUTTON, BUTTON});
     AddImage(o, face, true);
     return o->AddComponent<Button>();
-}
-
-// A popup of a later screen: a shade that keeps taps off what is under it, a frame with its title,
-// and a close button in the frame's corner.
-SceneObject* Popup(SceneObject* canvas, const char* name, const std::string& title) {
-    SceneObject* root = Stretch(name, canvas);
-    AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
-    SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 640});
-    AddImage(frame, "UI/TopBarPopupFrame", true);
-    AddText(Rect("Title", frame, {0.5f, 1}, {0, -80}, {700, 100}), title, 64);
-    Button* close = RoundButton("Button_Close", frame, {1, 1}, {-40, -40}, "UI/TopBarClose");
-    Ref<SceneObject> self(root);
-    close->AddListener([self] {
-        if (self) self->SetActive(false);
-    });
-    root->SetActive(false);
-    return root;
 }
 
 } // namespace
@@ -98,8 +84,8 @@ TheBarTop* AddTopBarToScene(const TopBarLayout& pLayout) {
     row->SetActive(pLayout.buttons);
 
     SceneObject* screenSpin = pLayout.wheel ? AddWheelPopup() : nullptr;
-    SceneObject* screenSetting = Popup(popups, "Popup_Setting", "Settings");
-    SceneObject* screenQuit = Popup(popups, "Popup_Quit", "Leave the game?");
+    SceneObject* screenSetting = &AddSettingsPopup(popups)->GameObject();
+    SceneObject* screenQuit = &AddQuitPopup(popups)->GameObject();
 
     SceneObject* holder = e.CreateObject("BarTop");
     auto* bar = holder->AddComponent<TheBarTop>();

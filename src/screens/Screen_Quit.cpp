@@ -1,0 +1,89 @@
+#include "screens/Screen_Quit.h"
+
+#include <cctype>
+
+#include "localisation/Localisation.h"
+#include "platform/core/AppContext.h"
+#include "platform/core/Log.h"
+#include "screens/ScreenSound.h"
+#include "wallet/TheBarTop.h"
+
+using namespace platform;
+
+namespace {
+
+void SetText(const Ref<Label>& pLabel, const std::string& pText) {
+    if (Label* l = pLabel.Get()) l->SetText(pText);
+}
+
+bool StartsWithNoCase(const std::string& pText, const char* pPrefix) {
+    size_t i = 0;
+    for (; pPrefix[i]; ++i)
+        if (i >= pText.size() || std::tolower(static_cast<unsigned char>(pText[i])) != pPrefix[i]) return false;
+    return true;
+}
+
+} // namespace
+
+void Screen_Quit::Start() {
+    SetText(yesText, Localisation::GetString("Yes"));
+    SetText(noText, Localisation::GetString("No"));
+    SetText(titleQuit, Localisation::GetString("Quit"));
+    SetText(m_txtContent, Localisation::GetString("ExitConfirmation"));
+}
+
+void Screen_Quit::OnEnable() {
+    GetTransform().SetAsLastSibling();
+    if (TheBarTop* bar = TheBarTop::Instance) {
+        bar->m_listShowingPopup.push_back(true);
+        registeredBar_ = Ref<TheBarTop>(bar);
+    }
+}
+
+void Screen_Quit::OnDisable() {
+    if (TheBarTop* bar = registeredBar_.Get()) {
+        std::vector<bool>& list = bar->m_listShowingPopup;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it) {
+                list.erase(it);
+                break;
+            }
+    }
+    registeredBar_ = {};
+}
+
+void Screen_Quit::ShowPopup(SceneObject* pPopup) {
+    ScreenClick();
+    if (pPopup) pPopup->SetActive(true);
+}
+
+void Screen_Quit::HidePopup(SceneObject* pPopup) {
+    ScreenClick();
+    if (pPopup) pPopup->SetActive(false);
+}
+
+void Screen_Quit::Button_Quit() {
+    ScreenClick();
+    Log::Info("quit confirmed");
+    AppContext::Quit();
+}
+
+bool Screen_Quit::IsWebLink(const std::string& pLink) {
+    if (!StartsWithNoCase(pLink, "http://") && !StartsWithNoCase(pLink, "https://")) return false;
+    const size_t host = pLink.find("//") + 2;
+    if (host >= pLink.size()) return false;
+    // No blanks or control characters: what is opened is exactly the address shown.
+    for (unsigned char c : pLink)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+void Screen_Quit::Button_LikeUs() {
+    ScreenClick();
+    if (m_strLinkLike.empty()) return;
+    if (!IsWebLink(m_strLinkLike)) {
+        Log::Warning("Screen_Quit: the like link is not a web address, not opened: " + m_strLinkLike);
+        return;
+    }
+    AppContext::OpenUrl(m_strLinkLike);
+}

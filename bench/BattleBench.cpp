@@ -84,11 +84,18 @@ void BM_WholeBattleLevel10(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBattleLevel10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 200 towers on a grid and 5,000 enemies walking the level's roads, hearts unlimited.
+// 200 towers on a grid and a crowd walking the level's roads, hearts unlimited. The crowd leaves
+// in the first 8 s; the measured frames start after 14 s, when every unit is on the road and the
+// whole crowd has come in among the towers, and end at 19 s, before the quickest soldier reaches
+// the home (about 24 s away).
+constexpr int kStressWarmUpFrames = 840;
+constexpr int kStressFrames = 300;
+
 struct Crowd {
     BattleHarness h{"bench-stress"};
+    int enemies = 0;
     bool ok = false;
-    Crowd() {
+    explicit Crowd(int count) : enemies(count) {
         if (!OpenBattle(h, 20, std::getenv("STRESS_NODRAW") == nullptr)) return; // drawn, as in the window
         Main_Gameplay& g = *Main_Gameplay::Instance;
         const PLAYER_TYPE kinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
@@ -102,23 +109,31 @@ struct Crowd {
             }
         const Template* soldier = Templates::Find(ENEMY_SOLDIER);
         const Template* tank = Templates::Find("Prefabs/Em/Tank_1");
-        for (int i = 0; i < 5000 && soldier && tank; ++i) {
+        for (int i = 0; i < count && soldier && tank; ++i) {
             SceneObject* e = Instantiate(i % 4 ? *soldier : *tank, Vec3{500, 500, 0}, 0, g.m_tranGroupEnemy.Get());
             if (auto* u = e->GetComponent<TheEnemy>()) {
                 u->m_eRoad = i % 2 ? Road_2 : Road_1;
-                u->m_fDelayMove = 0.02f * static_cast<float>(i % 500);
+                u->m_fDelayMove = 8.0f * static_cast<float>(i) / static_cast<float>(count);
                 u->m_iHeart = 1000000; // they must survive the measurement
             }
         }
         g.m_iCurrentHeart = 1000000000;
         Start();
-        h.World().Step(120); // everyone on the road, contacts settled
-        ok = made > 150;
+        h.World().Step(kStressWarmUpFrames);
+        ok = made > 150 && Walking() == count;
+    }
+    // Units on the road now: the measurement is honest only while this is the whole crowd.
+    int Walking() const {
+        int n = 0;
+        for (const char* tag : {"isEnemy", "isEnemy_Airplane"})
+            for (SceneObject* o : Engine::Get().FindAllWithTag(tag))
+                if (const TheEnemy* u = o->GetComponent<TheEnemy>(); u && u->m_bMove) ++n;
+        return n;
     }
 };
 
 void BM_StressFrame200x5000(benchmark::State& state) {
-    Crowd c;
+    Crowd c(5000);
     if (!c.ok) {
         state.SkipWithError("the stress scene could not be built");
         return;
@@ -128,31 +143,58 @@ void BM_StressFrame200x5000(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - allocs) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_StressFrame200x5000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_StressFrame200x5000)->Unit(benchmark::kMicrosecond)->Iterations(kStressFrames);
+
+struct StressFigures {
+    double median = 0, p90 = 0, allocsPerFrame = 0;
+};
+
+// Frame times of the steady state, each frame timed alone: input, triggers, every component, the
+// routines and the draw list.
+StressFigures MeasureCrowd(int enemies) {
+    StressFigures f;
+    Crowd c(enemies);
+    if (!c.ok) {
+        std::printf("stress 200 towers x %d enemies: scene could not be built (%d walking)\n", enemies,
+                    c.Walking());
+        return f;
+    }
+    std::vector<double> t;
+    t.reserve(kStressFrames);
+    uint64_t allocs = AllocationCount();
+    for (int i = 0; i < kStressFrames; ++i) {
+        auto a = std::chrono::steady_clock::now();
+        c.h.World().Step();
+        auto b = std::chrono::steady_clock::now();
+        t.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+    }
+    f.allocsPerFrame = static_cast<double>(AllocationCount() - allocs) / kStressFrames;
+    const int walking = c.Walking();
+    std::sort(t.begin(), t.end());
+    f.median = t[t.size() / 2];
+    f.p90 = t[t.size() * 9 / 10];
+    std::printf("stress 200 towers x %d enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f, "
+                "walking=%d/%d\n",
+                enemies, f.median, f.p90, f.allocsPerFrame, walking, enemies);
+    std::fflush(stdout);
+    return f;
+}
 
 const bool registered = [] {
-    AddBenchSummary([] {
+    AddBenchSummary("battle", [] {
         BattleRun r = SimulateLevel(10);
         std::printf("battle W1L10: %s after %.0f simulated s in %.3f wall s = %.0fx real time\n",
                     r.end == Winning ? "won" : r.end == Losing ? "lost" : "unfinished", r.simSeconds,
                     r.wallSeconds, r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0.0);
-        Crowd c;
-        if (!c.ok) {
-            std::printf("stress 200x5000: scene could not be built\n");
-            return;
+    });
+    AddBenchSummary("stress", [] {
+        double five = 0, ten = 0;
+        for (int n : {1250, 2500, 5000, 10000}) {
+            const StressFigures f = MeasureCrowd(n);
+            if (n == 5000) five = f.median;
+            if (n == 10000) ten = f.median;
         }
-        std::vector<double> t;
-        uint64_t allocs = AllocationCount();
-        for (int i = 0; i < 300; ++i) {
-            auto a = std::chrono::steady_clock::now();
-            c.h.World().Step();
-            auto b = std::chrono::steady_clock::now();
-            t.push_back(std::chrono::duration<double, std::micro>(b - a).count());
-        }
-        double perFrame = static_cast<double>(AllocationCount() - allocs) / 300.0;
-        std::sort(t.begin(), t.end());
-        std::printf("stress 200 towers x 5000 enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f\n",
-                    t[150], t[270], perFrame);
+        if (five > 0 && ten > 0) std::printf("stress growth 5000 -> 10000 enemies: %.2fx\n", ten / five);
     });
     return true;
 }();

@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    // Profiling one benchmark alone: SIEGELINE_BENCH_SUMMARY=0 skips the summaries.
+    // Profiling one benchmark alone: SIEGELINE_BENCH_SUMMARY=0 skips the summaries, and a list of
+    // topics (SIEGELINE_BENCH_SUMMARY=stress,triggers) runs only those.
     const char* summaries = std::getenv("SIEGELINE_BENCH_SUMMARY");
-    if (!summaries || std::string(summaries) != "0") RunBenchSummaries();
+    const std::string only = summaries ? summaries : "";
+    if (only != "0") RunBenchSummaries(only);
     benchmark::Shutdown();
     return 0;
 }

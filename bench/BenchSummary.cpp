@@ -5,15 +5,24 @@
 namespace {
 
 // A function-local static, so bench files may register from their own static initialisers.
-std::vector<std::function<void()>>& Printers() {
-    static std::vector<std::function<void()>> printers;
+struct Printer {
+    std::string topic;
+    std::function<void()> print;
+};
+
+std::vector<Printer>& Printers() {
+    static std::vector<Printer> printers;
     return printers;
 }
 
 } // namespace
 
-void AddBenchSummary(std::function<void()> printer) { Printers().push_back(std::move(printer)); }
+void AddBenchSummary(std::string topic, std::function<void()> printer) {
+    Printers().push_back({std::move(topic), std::move(printer)});
+}
 
-void RunBenchSummaries() {
-    for (const std::function<void()>& p : Printers()) p();
+void RunBenchSummaries(const std::string& only) {
+    const std::string list = "," + only + ",";
+    for (const Printer& p : Printers())
+        if (only.empty() || list.find("," + p.topic + ",") != std::string::npos) p.print();
 }

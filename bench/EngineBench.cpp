@@ -146,7 +146,7 @@ double MedianPlainMicros(int n, int frames) {
 }
 
 const bool registered = [] {
-    AddBenchSummary([] {
+    AddBenchSummary("engine", [] {
         for (int n : {1000, 10000, 100000}) {
             MakeWalkers(n);
             double ours = MedianFrameMicros(200);

@@ -209,7 +209,7 @@ double MedianMs(std::vector<double> v) {
 }
 
 const bool registered = [] {
-    AddBenchSummary([] {
+    AddBenchSummary("render", [] {
         SdlBackend* b = Window();
         if (!b) {
             std::printf("render battle frame: skipped, no video available\n");

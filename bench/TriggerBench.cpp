@@ -315,9 +315,14 @@ void BM_Triggers(benchmark::State& state, Size size) {
     }
 }
 
+struct Timing {
+    double frame = 0; // push the shapes and step
+    double step = 0;  // the Step call alone (ours only)
+};
+
 // Median over a few runs of the mean frame time, in microseconds.
 template <class Runner>
-double MeasureMicros(Size size) {
+Timing MeasureMicros(Size size) {
     Scenario sc(size);
     Runner runner(sc);
     const int steps = StepsFor<Runner>(size);
@@ -325,9 +330,10 @@ double MeasureMicros(Size size) {
         sc.Advance();
         runner.Frame(sc);
     }
-    std::vector<double> runs;
+    std::vector<double> runs, stepRuns;
     for (int r = 0; r < 5; ++r) {
-        Clock::duration total{};
+        Clock::duration total{}, step0{};
+        if constexpr (std::is_same_v<Runner, Ours>) step0 = runner.StepTime();
         const int n = std::max(steps / 5, 2);
         for (int i = 0; i < n; ++i) {
             sc.Advance();
@@ -336,9 +342,15 @@ double MeasureMicros(Size size) {
             total += Clock::now() - t0;
         }
         runs.push_back(std::chrono::duration<double, std::micro>(total).count() / n);
+        if constexpr (std::is_same_v<Runner, Ours>)
+            stepRuns.push_back(std::chrono::duration<double, std::micro>(runner.StepTime() - step0).count() / n);
     }
     std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    std::sort(stepRuns.begin(), stepRuns.end());
+    Timing t;
+    t.frame = runs[runs.size() / 2];
+    if (!stepRuns.empty()) t.step = stepRuns[stepRuns.size() / 2];
+    return t;
 }
 
 // Ours and the reference must agree event for event on the very scenario being timed.
@@ -364,15 +376,16 @@ void PrintSummary(Size size) {
     if (!SameEventsAsNaive(size, checkSteps, &diff))
         std::printf("WARNING triggers %s: ours and naive report different events at step %d\n",
                     size.Label().c_str(), diff);
-    const double ours = MeasureMicros<Ours>(size);
-    const double naive = MeasureMicros<Naive>(size);
+    const Timing t = MeasureMicros<Ours>(size);
+    const double ours = t.frame;
+    const double naive = MeasureMicros<Naive>(size).frame;
 #if SIEGELINE_HAVE_BOX2D
-    const double box2d = MeasureMicros<Box2DRunner>(size);
-    std::printf("triggers %s: ours=%.1fus naive=%.1fus box2d=%.1fus vs_box2d=%.1fx vs_naive=%.1fx\n",
-                size.Label().c_str(), ours, naive, box2d, box2d / ours, naive / ours);
+    const double box2d = MeasureMicros<Box2DRunner>(size).frame;
+    std::printf("triggers %s: ours=%.1fus (step %.1fus) naive=%.1fus box2d=%.1fus vs_box2d=%.1fx vs_naive=%.1fx\n",
+                size.Label().c_str(), ours, t.step, naive, box2d, box2d / ours, naive / ours);
 #else
-    std::printf("triggers %s: ours=%.1fus naive=%.1fus box2d=n/a vs_box2d=n/a vs_naive=%.1fx\n",
-                size.Label().c_str(), ours, naive, naive / ours);
+    std::printf("triggers %s: ours=%.1fus (step %.1fus) naive=%.1fus box2d=n/a vs_box2d=n/a vs_naive=%.1fx\n",
+                size.Label().c_str(), ours, t.step, naive, naive / ours);
 #endif
     std::fflush(stdout);
 }
@@ -394,7 +407,7 @@ const bool kRegistered = [] {
         Register<Box2DRunner>("box2d", s);
 #endif
     }
-    AddBenchSummary([] {
+    AddBenchSummary("triggers", [] {
         for (const Size& s : kSizes) PrintSummary(s);
     });
     return true;

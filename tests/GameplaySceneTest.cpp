@@ -162,3 +162,34 @@ TEST(GameplayScene, PanelsOpenedOutsideAPauseCanBeClosed) {
     EXPECT_FALSE(Scene::Shown(s.status->m_objPause));
     EXPECT_EQ(s.status->m_eGamestatus, WaittingUser);
 }
+
+TEST(GameplayScene, EscapeClosesThePanelOnTopBeforeItPauses) {
+    Scene s(0); // the first level opens the tutorial
+    ASSERT_TRUE(Scene::Shown(s.gameplay->m_objPopupTutorial));
+    auto escape = [&s] {
+        RawInput back;
+        back.backKeyDown = true;
+        s.w.Backend().QueueInput(back);
+        s.w.Step();
+    };
+    escape();
+    EXPECT_FALSE(Scene::Shown(s.gameplay->m_objPopupTutorial));
+    EXPECT_FALSE(Scene::Shown(s.status->m_objPause)) << "one press, one panel";
+
+    // Before the start the key shows the pause panel, and the next press takes it away again.
+    escape();
+    EXPECT_TRUE(Scene::Shown(s.status->m_objPause));
+    escape();
+    EXPECT_FALSE(Scene::Shown(s.status->m_objPause));
+    EXPECT_EQ(s.status->m_eGamestatus, WaittingUser);
+
+    // During play the key pauses, and the next press resumes.
+    s.Tap(s.status->m_buStartGame->GameObject());
+    ASSERT_EQ(s.status->m_eGamestatus, Playing);
+    escape();
+    EXPECT_EQ(s.status->m_eGamestatus, Pausing);
+    escape();
+    EXPECT_EQ(s.status->m_eGamestatus, Playing);
+    EXPECT_FALSE(Scene::Shown(s.status->m_objPause));
+    EXPECT_EQ(GameTime::TimeScale(), 1.0f);
+}

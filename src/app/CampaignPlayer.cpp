@@ -6,6 +6,7 @@
 #include "battle/Main_Gameplay.h"
 #include "battle/TheConstDefine.h"
 #include "battle/TheGameConfig.h"
+#include "battle/TheGameStatus.h"
 #include "battle/TheIndexLevelManager.h"
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
@@ -210,15 +211,26 @@ void CampaignPlayer::PlayBattle() {
         stars_ += battle_->Stars();
     }
     lastLevel_ = TheIndexLevelManager::INDEX_LEVEL + 1;
+    finishedBattle_ = platform::Ref<TheGameStatus>(TheGameStatus::Instance);
     battle_.reset();
     if (options_.battles > 0 && battles_ >= options_.battles) return EndCampaign("");
     GoTo(Step::AfterBattle);
 }
 
 void CampaignPlayer::AfterBattle() {
-    // The battle's own screens hand back to level selection; until they do, the loader does.
-    Engine::Get().LoadScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION);
-    GoTo(Step::WaitForLevels);
+    // Out through the battle's own result panel: on to level selection after a win, the same
+    // level again after a loss.
+    if (OnScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION)) return GoTo(Step::WaitForLevels);
+    TheGameStatus* status = TheGameStatus::Instance;
+    if (!status || !OnScene(TheConstDefine::NAME_SCENE_GAMEPLAY)) return;
+    if (status != finishedBattle_.Get()) return GoTo(Step::ChooseLevel); // the restarted battle
+    const bool won = status->m_eGamestatus == Winning;
+    SceneObject* panel = (won ? status->m_objWin : status->m_objLose).Get();
+    if (!panel || !panel->ActiveInHierarchy()) return;
+    SceneObject* frame = panel->FindChild("Frame");
+    SceneObject* button = frame ? frame->FindChild(won ? "Button_LevelSelection" : "Button_Restart") : nullptr;
+    if (!button || !button->ActiveInHierarchy()) return;
+    Tap(CentreOf(*button));
 }
 
 void CampaignPlayer::EndCampaign(const std::string& pWhy) {

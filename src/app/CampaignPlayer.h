@@ -15,7 +15,10 @@
 
 #include "app/AutoPlayer.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+
+class TheGameStatus;
 
 class CampaignPlayer {
 public:
@@ -72,6 +75,8 @@ private:
     int idleFrames_ = 0;      // frames to let pass before the next look
     std::deque<Touch> touches_;
     std::unique_ptr<AutoPlayer> battle_;
+    // The state machine of the battle just recorded: a different one means its restart has opened.
+    platform::Ref<TheGameStatus> finishedBattle_;
     int lastLevel_ = 0;
     int battles_ = 0, wins_ = 0, stars_ = 0;
     double battleSeconds_ = 0;

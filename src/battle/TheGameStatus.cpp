@@ -5,7 +5,6 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Log.h"
 #include "platform/core/StaticState.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "screens/Screen_Win.h"
 
@@ -67,10 +66,6 @@ void TheGameStatus::ListenButton() {
             button->AddListener([this, pressed] { SetButton(pressed.Get()); });
         }
     }
-}
-
-void TheGameStatus::Update() {
-    if (Input::BackKeyDown()) TogglePause();
 }
 
 void TheGameStatus::SetFace(const Ref<Button>& pButton, PictureId pPicture) {

@@ -35,7 +35,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
     // Focus lost or sent to the background mid-battle: pause as the pause button would.
     void OnApplicationPause(bool paused) override;

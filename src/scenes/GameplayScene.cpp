@@ -39,10 +39,13 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneUi.h"
 #include "scenes/BattlePanels.h"
+#include "scenes/ScreenParts.h"
 #include "screens/Screen_Lose.h"
 #include "screens/Screen_Pause.h"
 #include "screens/Screen_Tutorial.h"
 #include "screens/Screen_Win.h"
+#include "scenes/ScreenParts.h"
+#include "screens/BackButton.h"
 
 using namespace platform;
 using namespace sceneui;
@@ -101,6 +104,8 @@ void BuildGameplayScene() {
 
     // Every scene carries its player store.
     e.CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
+    // A battle opened straight from the command line still knows its world's name.
+    screenparts::AddEditionManager();
 
     // The effect store makes its pools when the scene is built; the hearts-lost numbers rise
     // beside the heart counter of the left strip.
@@ -277,7 +282,6 @@ void BuildGameplayScene() {
         win->objectsToDisable.emplace_back(o);
         lose->objectsToDisable.emplace_back(o);
     }
-    win->m_arrNameOfMap = {"Green Valley", "Desert Pass", "Frozen Ridge", "Dark Forest", "Volcano Fort"};
     for (const Panel* p : {&shop, &iap}) {
         Ref<SceneObject> root(p->root);
         p->button->AddListener([root] {
@@ -312,6 +316,13 @@ void BuildGameplayScene() {
         });
     }
     // --- end topbar ---
+
+    // The back key closes the panel drawn on top first (the later a panel is made, the higher it
+    // is drawn), and with none open toggles the pause.
+    std::vector<SceneObject*> backPopups;
+    if (skillShop) backPopups.push_back(&skillShop->GameObject());
+    for (SceneObject* p : {&tutorial->GameObject(), iap.root, shop.root, &pause->GameObject()}) backPopups.push_back(p);
+    screenparts::AddBackKey(SceneName::Game, backPopups);
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

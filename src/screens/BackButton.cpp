@@ -1,6 +1,7 @@
 #include "screens/BackButton.h"
 
 #include "battle/TheConstDefine.h"
+#include "battle/TheGameStatus.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 
@@ -9,9 +10,14 @@ void BackButton::Update() {
 }
 
 void BackButton::HandleBackButtonPress() {
+    TheGameStatus* status = currentScene == SceneName::Game ? TheGameStatus::Instance : nullptr;
     for (const platform::Ref<platform::SceneObject>& popup : activePopups) {
         if (platform::SceneObject* o = popup.Get(); o && o->ActiveSelf()) {
-            o->SetActive(false);
+            // The pause panel of a paused battle closes by resuming, or the battle would stay frozen.
+            if (status && o == status->m_objPause.Get() && status->m_eGamestatus == Pausing)
+                status->TogglePause();
+            else
+                o->SetActive(false);
             return;
         }
     }
@@ -19,9 +25,16 @@ void BackButton::HandleBackButtonPress() {
     case SceneName::LevelSelection:
         platform::Engine::Get().LoadScene(TheConstDefine::NAME_SCENE_WORLD_SELECTION);
         break;
-    case SceneName::WorldSelection:
     case SceneName::Game:
-        // An empty list has nothing to open; the battle's list always holds its pause panel.
+        // The battle's state machine owns its pause: during play this pauses, before the start it
+        // only shows the panel, which the next press closes again.
+        if (status) {
+            status->TogglePause();
+            break;
+        }
+        [[fallthrough]];
+    case SceneName::WorldSelection:
+        // An empty list has nothing to open.
         if (!activePopups.empty())
             if (platform::SceneObject* first = activePopups.front().Get()) first->SetActive(true);
         break;

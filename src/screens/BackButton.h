@@ -2,7 +2,8 @@
 // The back key (Escape, the phone's back button) of one scene. It first closes the first open
 // popup of its list (the list is in priority order: the popup drawn on top comes first); with
 // none open it does what the scene asks: level selection goes back to world selection, world
-// selection and the battle open the first popup of the list.
+// selection opens the first popup of the list, and the battle toggles its pause. In the battle it
+// is the one reader of the key, so a press never both closes a popup and pauses.
 #include <vector>
 
 #include "platform/core/Component.h"

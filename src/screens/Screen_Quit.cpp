@@ -5,6 +5,7 @@
 #include "localisation/Localisation.h"
 #include "platform/core/AppContext.h"
 #include "platform/core/Log.h"
+#include "screens/PlatformManager.h"
 #include "screens/ScreenSound.h"
 #include "wallet/TheBarTop.h"
 
@@ -80,10 +81,15 @@ bool Screen_Quit::IsWebLink(const std::string& pLink) {
 
 void Screen_Quit::Button_LikeUs() {
     ScreenClick();
-    if (m_strLinkLike.empty()) return;
-    if (!IsWebLink(m_strLinkLike)) {
-        Log::Warning("Screen_Quit: the like link is not a web address, not opened: " + m_strLinkLike);
+    OpenLikeLink(PlatformManager::MAIN_PLATFORM.strLinkLike);
+}
+
+void Screen_Quit::OpenLikeLink(const std::string& pLink) {
+    // An edition without a page offers nothing to open.
+    if (pLink.empty()) return;
+    if (!IsWebLink(pLink)) {
+        Log::Warning("Screen_Quit: the like link is not a web address, not opened: " + pLink);
         return;
     }
-    AppContext::OpenUrl(m_strLinkLike);
+    AppContext::OpenUrl(pLink);
 }

@@ -18,8 +18,6 @@ public:
     platform::Ref<platform::Label> yesText;
     platform::Ref<platform::Label> noText;
     platform::Ref<platform::Label> m_txtContent;
-    // The edition's like page.
-    std::string m_strLinkLike;
 
     void Start() override;
     void OnEnable() override;
@@ -28,7 +26,9 @@ public:
     void ShowPopup(platform::SceneObject* pPopup);
     void HidePopup(platform::SceneObject* pPopup);
     void Button_Quit();
+    // Opens the edition's like page.
     void Button_LikeUs();
+    static void OpenLikeLink(const std::string& pLink);
 
     // Only a web address leaves the game for the browser; anything else (empty, a file, a
     // command) is refused, so a damaged edition record cannot make the link do something else.

@@ -10,6 +10,7 @@
 #include "platform/core/StaticState.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Image.h"
+#include "screens/PlatformManager.h"
 #include "screens/ScreenSound.h"
 #include "wallet/TheBarTop.h"
 #include "wallet/TheCoinAndGem.h"
@@ -86,11 +87,6 @@ int Screen_Win::GemReward(int pCoins) {
     return reward < 1 ? 1 : reward;
 }
 
-std::string Screen_Win::WorldNameKey(int pWorld) const {
-    if (pWorld < 0 || pWorld >= static_cast<int>(m_arrNameOfMap.size())) return "";
-    return m_arrNameOfMap[pWorld];
-}
-
 void Screen_Win::ShowStar(int pNumStar) {
     Log::Info("Show star");
     if (pNumStar < 1) return;
@@ -114,8 +110,7 @@ Routine Screen_Win::IE_ShowStar(float pTime, Ref<SceneObject> pStar) {
 void Screen_Win::ShowInfo() {
     const Main_Gameplay* battle = Main_Gameplay::Instance;
     const int world = TheIndexLevelManager::INDEX_WORKD;
-    const std::string worldKey = WorldNameKey(world);
-    if (worldKey.empty()) Log::Warning("Screen_Win: no name for world " + std::to_string(world + 1));
+    const std::string worldKey = PlatformManager::NameKeyOfWorld(world);
     SetText(m_txtNameWorld, Localisation::GetString("PLACE") + " " + (worldKey.empty() ? "" : Localisation::GetString(worldKey)));
     SetText(m_txtLevel, Localisation::GetString("Level") + " " + std::to_string(TheIndexLevelManager::INDEX_LEVEL + 1));
     const int coins = battle ? battle->m_iCurrentCoin : 0;

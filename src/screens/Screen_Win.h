@@ -37,8 +37,6 @@ public:
     platform::Ref<platform::Label> m_txtContent_3;
     platform::Ref<platform::Label> m_txtContent_4; // coins left, then "0 $"
     platform::Ref<platform::Label> m_txtContent_5; // gems earned
-    // The world names' string-table keys, one per world, as the edition lists them.
-    std::vector<std::string> m_arrNameOfMap;
 
     void Awake() override;
     void OnEnable() override;
@@ -56,9 +54,6 @@ public:
 
     // Gems for the coins left: one per 20 coins, and never less than one.
     static int GemReward(int pCoins);
-    // The place's string-table key for a world, "" when the edition names no such world.
-    std::string WorldNameKey(int pWorld) const;
-
 private:
     // A win pays once, however often the info is asked for.
     bool rewardPaid_ = false;

@@ -25,7 +25,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
         pendingObjects_.emplace_back(o);
     }
     if (parent) {
-        o->transform_.parent_ = &parent->transform_;
+        o->transform_.LinkParent(&parent->transform_);
         parent->transform_.children_.push_back(&o->transform_);
         o->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
@@ -265,11 +265,16 @@ SceneObject* Engine::Find(const std::string& name) const {
 }
 
 void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+    drawOrder_ = systems_;
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->DrawOrder() < b->DrawOrder(); });
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    drawOrder_.erase(std::remove(drawOrder_.begin(), drawOrder_.end(), system), drawOrder_.end());
 }
 
 void Engine::AddRoot(SceneObject* object) { roots_.push_back(&object->transform_); }
@@ -282,8 +287,11 @@ void Engine::RemoveRoot(SceneObject* object) {
 void Engine::RunStarts() {
     // Starts may create objects whose components must start in the same pass; a recipe that keeps
     // spawning forever is cut off rather than hanging the frame.
+    // The two queues trade places each pass and keep their room, so a frame in which pooled
+    // effects come back on costs no allocation.
     for (int pass = 0; pass < 64 && !startQueue_.empty(); ++pass) {
-        std::vector<Ref<Component>> queue;
+        std::vector<Ref<Component>>& queue = startScratch_;
+        queue.clear();
         queue.swap(startQueue_);
         for (auto& ref : queue) {
             Component* c = ref.Get();
@@ -295,6 +303,7 @@ void Engine::RunStarts() {
             RefreshRunnable(c);
             c->Start();
         }
+        queue.clear();
     }
 }
 
@@ -335,7 +344,7 @@ void Engine::DestroyTree(SceneObject* o) {
         DestroyComponentNow(c);
     }
     o->transform_.DetachFromParent();
-    for (Transform* t : o->transform_.children_) t->parent_ = nullptr; // already gone, but be safe
+    for (Transform* t : o->transform_.children_) t->LinkParent(nullptr); // already gone, but be safe
     if (o->objectIndex_ < objects_.size() && objects_[o->objectIndex_] == o) {
         objects_[o->objectIndex_] = nullptr;
         ++deadObjects_;
@@ -387,8 +396,10 @@ void Engine::CompactLists() {
 void Engine::Frame(double realSeconds, const RawInput& input) {
     GameTime::Advance(realSeconds);
     RoutineScheduler::Get().SetClock(GameTime::Time(), GameTime::RealTime(), GameTime::FrameCount());
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Input(input);
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Physics();
+    // By index, re-reading the list: systems are added and removed only between frames, and the
+    // frame must not copy the list (it runs thousands of times a second in simulations).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(input);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Physics();
     RunStarts();
     RunUpdates();
     RoutineScheduler::Get().ResumeDue();
@@ -398,14 +409,11 @@ void Engine::Frame(double realSeconds, const RawInput& input) {
         name.swap(pendingScene_);
         DoLoadScene(name);
     }
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->PostFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostFrame();
 }
 
 void Engine::BuildDrawList(DrawList& list) {
-    std::vector<EngineSystem*> order = systems_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](EngineSystem* a, EngineSystem* b) { return a->DrawOrder() < b->DrawOrder(); });
-    for (EngineSystem* s : order) s->Draw(list);
+    for (size_t i = 0; i < drawOrder_.size(); ++i) drawOrder_[i]->Draw(list);
 }
 
 void Engine::ApplicationPause(bool paused) {

@@ -113,11 +113,13 @@ private:
     std::vector<Transform*> roots_;
     std::vector<UpdateBucket> buckets_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> drawOrder_; // systems_ by rising DrawOrder, kept when either changes
     std::vector<std::pair<std::string, SceneRecipe>> scenes_;
     std::string activeScene_;
     SceneLoadObserver sceneLoadObserver_;

@@ -5,11 +5,6 @@ namespace {
 std::vector<uint32_t> freeSlots;
 }
 
-std::vector<uint32_t>& HandleTable::Generations() {
-    static std::vector<uint32_t> generations{0}; // slot 0 is never handed out
-    return generations;
-}
-
 uint32_t HandleTable::Acquire(uint32_t& generation) {
     auto& g = Generations();
     uint32_t slot;

@@ -17,7 +17,11 @@ public:
     }
 
 private:
-    static std::vector<uint32_t>& Generations();
+    // Inline: every Ref check reads it, thousands of times a frame.
+    static std::vector<uint32_t>& Generations() {
+        static std::vector<uint32_t> generations{0}; // slot 0 is never handed out
+        return generations;
+    }
 };
 
 // Base of everything a Ref can point at.
@@ -59,6 +63,8 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
+    // Whether this refers to `p` and `p` still exists; the cheap test for a search through many.
+    bool Is(const T* p) const { return ptr_ == p && p && HandleTable::Alive(slot_, generation_); }
 
 private:
     T* ptr_ = nullptr;

@@ -7,54 +7,14 @@
 
 namespace platform {
 
-Affine2 Affine2::Inverse() const {
-    float det = a * d - b * c;
-    if (det == 0.0f) return {};
-    float id = 1.0f / det;
-    Affine2 r;
-    r.a = d * id;
-    r.b = -b * id;
-    r.c = -c * id;
-    r.d = a * id;
-    r.tx = -(r.a * tx + r.c * ty);
-    r.ty = -(r.b * tx + r.d * ty);
-    return r;
-}
-
-Affine2 Affine2::Trs(Vec2 t, float degrees, Vec2 s) {
-    float cs = 1, sn = 0;
-    if (degrees != 0.0f) {
-        float r = degrees * kDeg2Rad;
-        cs = std::cos(r);
-        sn = std::sin(r);
-    }
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-}
-
-void Transform::Recompute() const {
-    Affine2 local = Affine2::Trs(localPosition_.XY(), localRotation_, {localScale_.x, localScale_.y});
-    if (parent_) {
-        const WorldPlacement& p = parent_->World();
-        world_.matrix = p.matrix * local;
-        world_.position = {world_.matrix.tx, world_.matrix.ty, p.position.z + localPosition_.z};
-        world_.rotation = p.rotation + localRotation_;
-        world_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y, p.scale.z * localScale_.z};
-    } else {
-        world_.matrix = local;
-        world_.position = localPosition_;
-        world_.rotation = localRotation_;
-        world_.scale = localScale_;
-    }
-    dirty_ = false;
-}
-
 void Transform::SetPosition(Vec3 world) {
     if (!parent_) {
         SetLocalPosition(world);
         return;
     }
-    Vec2 p = parent_->LocalToWorld().Inverse().Apply(world.XY());
-    SetLocalPosition({p.x, p.y, world.z - parent_->Position().z});
+    TransformStore& store = TransformStore::Get();
+    Vec2 p = store.InverseOf(parent_->slot_).Apply(world.XY());
+    SetLocalPosition({p.x, p.y, world.z - store.WorldOf(parent_->slot_).z});
 }
 
 void Transform::SetRotation(float worldDegrees) {
@@ -69,7 +29,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec2 p = LocalToWorld().Inverse().Apply(world.XY());
+    Vec2 p = TransformStore::Get().InverseOf(slot_).Apply(world.XY());
     return {p.x, p.y, world.z - Position().z};
 }
 
@@ -77,8 +37,7 @@ void Transform::DetachFromParent() {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
-        parent_ = nullptr;
-        MarkDirty();
+        LinkParent(nullptr);
     } else {
         Engine::Get().RemoveRoot(owner_);
     }
@@ -92,8 +51,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 scale = LossyScale();
     bool wasActive = owner_->ActiveInHierarchy();
     DetachFromParent();
-    parent_ = parent;
-    MarkDirty();
+    LinkParent(parent);
     if (parent) {
         parent->children_.push_back(this);
     } else {

@@ -5,47 +5,32 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/TransformStore.h"
 
 namespace platform {
 
 class SceneObject;
 
-struct Affine2 {
-    // x' = a x + c y + tx ; y' = b x + d y + ty
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-    }
-    Affine2 Inverse() const;
-    static Affine2 Trs(Vec2 t, float degrees, Vec2 s);
-};
-
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner) : owner_(&owner), slot_(TransformStore::Get().Allocate()) {}
+    ~Transform() { TransformStore::Get().Free(slot_); }
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     SceneObject& GameObject() const { return *owner_; }
 
-    Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        MarkDirty();
-    }
-    float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) {
-        localRotation_ = degrees;
-        MarkDirty();
-    }
-    Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) {
-        localScale_ = s;
-        MarkDirty();
-    }
+    Vec3 LocalPosition() const { return TransformStore::Get().LocalPosition(slot_); }
+    void SetLocalPosition(Vec3 p) { TransformStore::Get().SetLocalPosition(slot_, p); }
+    float LocalRotation() const { return TransformStore::Get().LocalRotation(slot_); }
+    void SetLocalRotation(float degrees) { TransformStore::Get().SetLocalRotation(slot_, degrees); }
+    Vec3 LocalScale() const { return TransformStore::Get().LocalScale(slot_); }
+    void SetLocalScale(Vec3 s) { TransformStore::Get().SetLocalScale(slot_, s); }
 
-    Vec3 Position() const { return World().position; }
+    Vec3 Position() const {
+        const TransformStore::World& w = World();
+        return {w.matrix.tx, w.matrix.ty, w.z};
+    }
     void SetPosition(Vec3 worldPosition);
     float Rotation() const { return World().rotation; }
     void SetRotation(float worldDegrees);
@@ -72,40 +57,25 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
+    // This transform's entry in the placement store (fixed for the object's life).
+    uint32_t Slot() const { return slot_; }
 
 private:
     friend class SceneObject;
     friend class Engine;
     void DetachFromParent();
 
-    // The world placement is kept until this object or one above it moves: thousands of units ask
-    // for their position several times a frame, and hierarchies are a few levels deep.
-    struct WorldPlacement {
-        Affine2 matrix;
-        Vec3 position;
-        float rotation = 0;
-        Vec3 scale{1, 1, 1};
-    };
-    const WorldPlacement& World() const {
-        if (dirty_) Recompute();
-        return world_;
+    const TransformStore::World& World() const { return TransformStore::Get().WorldOf(slot_); }
+    // Engine and SceneObject link parents through here, so the placement data follows.
+    void LinkParent(Transform* parent) {
+        parent_ = parent;
+        TransformStore::Get().SetParent(slot_, parent ? parent->slot_ : TransformStore::kNone);
     }
-    void Recompute() const;
-    // A clean object has clean parents, so a dirty one has only dirty children: stop there.
-    void MarkDirty() {
-        if (dirty_) return;
-        dirty_ = true;
-        for (Transform* c : children_) c->MarkDirty();
-    }
-    mutable WorldPlacement world_;
-    mutable bool dirty_ = true;
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    Vec3 localPosition_{};
-    float localRotation_ = 0;
-    Vec3 localScale_{1, 1, 1};
+    uint32_t slot_;
 };
 
 } // namespace platform

@@ -32,6 +32,13 @@ void Collider::Reregister() {
     if (IsActiveAndEnabled()) PhysicsSystem::Get().SetEnabled(this, true);
 }
 
+void Collider::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    OutlineChanged();
+}
+
+void Collider::OutlineChanged() { PhysicsSystem::Get().Refeed(this); }
+
 void Collider::Awake() { PhysicsSystem::Get().Register(this); }
 void Collider::OnEnable() { PhysicsSystem::Get().SetEnabled(this, true); }
 void Collider::OnDisable() { PhysicsSystem::Get().SetEnabled(this, false); }

@@ -21,7 +21,7 @@ public:
     uint32_t AreaMask() const { return areaMask_; }
     void SetAreaMask(uint32_t mask);
     Vec2 Offset() const { return offset_; }
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset);
 
     virtual Shape WorldShape() const = 0;
     // Whether a map point lies inside (boundary included).
@@ -35,9 +35,14 @@ public:
     ProxyId Proxy() const { return proxy_; }
     bool Registered() const { return registered_; }
 
+protected:
+    // Tells the physics system's per-frame feed that the outline changed.
+    void OutlineChanged();
+
 private:
     friend class PhysicsSystem;
     void Reregister();
+    uint32_t feedIndex_ = UINT32_MAX; // entry in the physics system's feed while enabled
     bool isTrigger_ = false;
     uint32_t layerBits_ = 1;
     uint32_t areaMask_ = 0xFFFFFFFFu;
@@ -49,7 +54,10 @@ private:
 class CircleCollider final : public Collider {
 public:
     float Radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r < 0 ? 0 : r; }
+    void SetRadius(float r) {
+        radius_ = r < 0 ? 0 : r;
+        OutlineChanged();
+    }
     // The radius grows with the larger of the object's x and y scale.
     Shape WorldShape() const override;
 
@@ -60,7 +68,10 @@ private:
 class BoxCollider final : public Collider {
 public:
     Vec2 Size() const { return size_; }
-    void SetSize(Vec2 s) { size_ = s; }
+    void SetSize(Vec2 s) {
+        size_ = s;
+        OutlineChanged();
+    }
     Shape WorldShape() const override;
 
 private:

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/TransformStore.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -35,18 +37,50 @@ void PhysicsSystem::Unregister(Collider* c) {
     c->registered_ = false;
 }
 
+PhysicsSystem::Feed PhysicsSystem::FeedOf(Collider* c) {
+    Feed f{c, c->proxy_, c->GameObject().GetTransform().Slot(), false, 0, {}, c->Offset()};
+    if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
+        f.radius = circle->Radius();
+    } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        f.box = true;
+        f.size = box->Size();
+    }
+    return f;
+}
+
+// The same outline as the collider's WorldShape, from the copied values.
+Shape PhysicsSystem::ShapeOf(const Feed& f) {
+    const TransformStore::World& w = TransformStore::Get().WorldOf(f.slot);
+    const Vec2 center = w.matrix.Apply(f.offset);
+    if (!f.box) return Shape::MakeCircle(center, f.radius * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
+    const Vec2 half{f.size.x * std::fabs(w.scale.x) * 0.5f, f.size.y * std::fabs(w.scale.y) * 0.5f};
+    return Shape::MakeBox(center, half, w.rotation);
+}
+
+void PhysicsSystem::PushShapes() {
+    for (const Feed& f : enabled_) solver_.SetShape(f.proxy, ShapeOf(f));
+}
+
+void PhysicsSystem::Refeed(Collider* c) {
+    if (c->feedIndex_ < enabled_.size()) enabled_[c->feedIndex_] = FeedOf(c);
+}
+
 void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
     if (!c->registered_) return;
-    auto it = std::find(enabled_.begin(), enabled_.end(), c);
+    const bool in = c->feedIndex_ < enabled_.size();
     if (enabled) {
-        if (it != enabled_.end()) return;
-        enabled_.push_back(c);
-        solver_.SetShape(c->proxy_, c->WorldShape());
+        if (in) return;
+        c->feedIndex_ = static_cast<uint32_t>(enabled_.size());
+        enabled_.push_back(FeedOf(c));
+        solver_.SetShape(c->proxy_, ShapeOf(enabled_.back()));
         solver_.SetEnabled(c->proxy_, true);
     } else {
-        if (it == enabled_.end()) return;
-        *it = enabled_.back();
+        if (!in) return;
+        const uint32_t at = c->feedIndex_;
+        enabled_[at] = enabled_.back();
+        enabled_[at].collider->feedIndex_ = at;
         enabled_.pop_back();
+        c->feedIndex_ = UINT32_MAX;
         solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
     }
 }
@@ -56,7 +90,7 @@ bool PhysicsSystem::InContact(const Collider& area, const Collider& other) const
 }
 
 void PhysicsSystem::Physics() {
-    for (Collider* c : enabled_) solver_.SetShape(c->proxy_, c->WorldShape());
+    PushShapes();
     events_.clear();
     solver_.Step(events_);
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
@@ -101,7 +135,7 @@ int PhysicsSystem::DrawPriority(const SceneObject& o) {
 
 HitResult PhysicsSystem::HitTest(Vec2 world, uint32_t layerMask) const {
     // Shapes must be current even for a query made before this frame's step.
-    for (Collider* c : enabled_) const_cast<TriggerSolver&>(solver_).SetShape(c->proxy_, c->WorldShape());
+    const_cast<PhysicsSystem*>(this)->PushShapes();
     hits_.clear();
     solver_.HitTest(world, layerMask, hits_);
     HitResult best;
@@ -151,6 +185,7 @@ void PhysicsSystem::Input(const RawInput&) {
 void PhysicsSystem::Reset() {
     solver_ = TriggerSolver();
     byProxy_.clear();
+    for (const Feed& f : enabled_) f.collider->feedIndex_ = UINT32_MAX;
     enabled_.clear();
     events_.clear();
     pressed_.Reset();

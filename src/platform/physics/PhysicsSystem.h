@@ -37,14 +37,29 @@ public:
     void Unregister(Collider* c);
     void SetEnabled(Collider* c, bool enabled);
     bool InContact(const Collider& area, const Collider& other) const;
+    void Refeed(Collider* c);
 
 private:
     void Dispatch(const ContactEvent& e);
     static int DrawPriority(const SceneObject& o);
 
+    // What the per-frame shape push needs of each enabled collider, copied out of it, so the push
+    // reads one dense array and the placement store instead of thousands of scattered objects.
+    struct Feed {
+        Collider* collider;
+        ProxyId proxy;
+        uint32_t slot; // in the placement store
+        bool box;
+        float radius;
+        Vec2 size, offset;
+    };
+    static Feed FeedOf(Collider* c);
+    static Shape ShapeOf(const Feed& f);
+    void PushShapes();
+
     TriggerSolver solver_;
     std::vector<Collider*> byProxy_;
-    std::vector<Collider*> enabled_;
+    std::vector<Feed> enabled_;
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> dispatching_;
     std::vector<Ref<Component>> listeners_;

@@ -136,7 +136,7 @@ void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
     if (f & kTrigger) DropContactsOf(id);
     for (const ProxyId* a = InsideBegin(id); a != InsideEnd(id); ++a) --areaContacts_[*a];
     seen_[id].count = 0;
-    overflow_[id].clear();
+    ReleaseOverflow(id);
     UnregisterTarget(id);
     // Stale entries in dirty_ and areaQueue_ are skipped by their cleared flags.
     f &= ~(kEnabled | kDirty | kAreaFresh | kAreaReshaped);
@@ -148,18 +148,42 @@ void TriggerSolver::Remove(ProxyId id) {
     freeIds_.push_back(id);
 }
 
+ProxyId* TriggerSolver::OverflowFor(ProxyId id, size_t count) {
+    OverflowBlock& b = overflow_[id];
+    if (b.capacity < count) {
+        ReleaseOverflow(id);
+        size_t cls = 0;
+        while ((size_t{kOverflowMin} << cls) < count) ++cls;
+        std::vector<uint32_t>& free = overflowFree_[cls];
+        b.capacity = kOverflowMin << cls;
+        if (!free.empty()) {
+            b.at = free.back();
+            free.pop_back();
+        } else {
+            b.at = static_cast<uint32_t>(overflowStore_.size());
+            overflowStore_.resize(overflowStore_.size() + b.capacity);
+        }
+    }
+    return overflowStore_.data() + b.at;
+}
+
+void TriggerSolver::ReleaseOverflow(ProxyId id) {
+    OverflowBlock& b = overflow_[id];
+    if (b.capacity == 0) return;
+    size_t cls = 0;
+    while ((kOverflowMin << cls) < b.capacity) ++cls;
+    overflowFree_[cls].push_back(b.at);
+    b = OverflowBlock{};
+}
+
 void TriggerSolver::SetInside(ProxyId id, const ProxyId* areas, size_t count) {
     Seen& seen = seen_[id];
     seen.count = static_cast<uint32_t>(count);
     if (count <= Seen::kInline) {
         std::copy(areas, areas + count, seen.inside);
-        overflow_[id].clear();
+        ReleaseOverflow(id);
     } else {
-        // A unit walking deeper into a crowd of ranges is inside one more area every few steps:
-        // grow the list in doubling steps, not one entry at a time.
-        std::vector<ProxyId>& more = overflow_[id];
-        if (more.capacity() < count) more.reserve(std::max<size_t>(count, std::max<size_t>(32, 2 * more.capacity())));
-        more.assign(areas, areas + count);
+        std::copy(areas, areas + count, OverflowFor(id, count));
     }
 }
 
@@ -173,14 +197,14 @@ bool TriggerSolver::DropInside(ProxyId id, ProxyId area) {
         --seen.count;
         return true;
     }
-    std::vector<ProxyId>& more = overflow_[id];
-    auto it = std::find(more.begin(), more.end(), area);
-    if (it == more.end()) return false;
-    *it = more.back();
-    more.pop_back();
+    ProxyId* begin = overflowStore_.data() + overflow_[id].at;
+    ProxyId* end = begin + seen.count;
+    ProxyId* it = std::find(begin, end, area);
+    if (it == end) return false;
+    *it = end[-1];
     if (--seen.count <= Seen::kInline) {
-        std::copy(more.begin(), more.end(), seen.inside);
-        more.clear();
+        std::copy(begin, begin + seen.count, seen.inside);
+        ReleaseOverflow(id);
     }
     return true;
 }

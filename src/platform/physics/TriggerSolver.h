@@ -133,10 +133,13 @@ private:
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
     const ProxyId* InsideBegin(ProxyId id) const {
-        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflow_[id].data();
+        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + overflow_[id].at;
     }
     const ProxyId* InsideEnd(ProxyId id) const { return InsideBegin(id) + seen_[id].count; }
     void SetInside(ProxyId id, const ProxyId* areas, size_t count);
+    // Room for `count` ids in the shared overflow store (the old content is not kept).
+    ProxyId* OverflowFor(ProxyId id, size_t count);
+    void ReleaseOverflow(ProxyId id);
     bool DropInside(ProxyId id, ProxyId area);
     void Reshape(ProxyId id, const Shape& shape);
     void Moved(ProxyId id);
@@ -163,7 +166,17 @@ private:
     // Per proxy, indexed by ProxyId.
     std::vector<Hot> hot_;
     std::vector<Seen> seen_;
-    std::vector<std::vector<ProxyId>> overflow_;
+    // Longer inside lists live in blocks of one shared store, handed back when a list shrinks to
+    // the inline size, so units crowding into ranges reuse each other's room instead of each
+    // growing a list of its own.
+    struct OverflowBlock {
+        uint32_t at = 0, capacity = 0; // capacity 0: none
+    };
+    static constexpr uint32_t kOverflowMin = 32;
+    static constexpr size_t kOverflowClasses = 24; // blocks of kOverflowMin << class ids
+    std::vector<OverflowBlock> overflow_;
+    std::vector<ProxyId> overflowStore_;
+    std::vector<uint32_t> overflowFree_[kOverflowClasses];
     std::vector<PreparedShape> shape_; // outline; its centre is brought up to date when used
     std::vector<uint32_t> areaMask_;
     std::vector<uint32_t> areaSlot_;               // slot in areas_

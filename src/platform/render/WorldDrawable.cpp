@@ -1,5 +1,6 @@
 #include "platform/render/WorldDrawable.h"
 
+#include "platform/core/SceneObject.h"
 #include "platform/render/RenderSystem.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ void WorldDrawable::SetSortingOrder(int order) {
 }
 
 void WorldDrawable::Awake() {
+    placementSlot_ = GameObject().GetTransform().Slot();
     registered_ = true;
     RenderSystem::Get().Add(this);
 }

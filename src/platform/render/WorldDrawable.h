@@ -21,11 +21,17 @@ public:
     // Adds this frame's commands; called only while active and enabled.
     virtual void Emit(DrawList& list, const CameraView& camera) const = 0;
 
+protected:
+    // The object's entry in the placement store, taken once: drawing reads thousands of placements
+    // a frame and should not go through the scene object for each.
+    uint32_t PlacementSlot() const { return placementSlot_; }
+
 private:
     friend class RenderSystem;
     int sortingOrder_ = 0;
     int drawBucketOrder_ = 0;
     size_t drawIndex_ = 0;
+    uint32_t placementSlot_ = 0;
     bool registered_ = false;
 };
 

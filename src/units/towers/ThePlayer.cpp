@@ -175,18 +175,13 @@ void ThePlayer::SetLevelForPlayer() {
 
 void ThePlayer::OnTriggerEnter(Collider& other) {
     SceneObject& obj = other.GameObject();
-    if (IsEnemyTag(obj)) m_arrObjEnemy.emplace_back(&obj);
+    if (IsEnemyTag(obj)) m_arrObjEnemy.PushBack(&obj);
 }
 
 void ThePlayer::OnTriggerExit(Collider& other) {
     SceneObject* obj = &other.GameObject();
     if (pEnemy.Get() == obj) pEnemy = nullptr;
-    for (auto it = m_arrObjEnemy.begin(); it != m_arrObjEnemy.end(); ++it) {
-        if (it->Get() == obj) {
-            m_arrObjEnemy.erase(it);
-            break;
-        }
-    }
+    m_arrObjEnemy.RemoveFirst(obj);
 }
 
 void ThePlayer::Update() {
@@ -226,12 +221,7 @@ void ThePlayer::TargetStep() {
     if (!target) return;
     if (!target->ActiveInHierarchy()) {
         // Killed or gone at the end of its road without leaving the area first.
-        for (auto it = m_arrObjEnemy.begin(); it != m_arrObjEnemy.end(); ++it) {
-            if (it->Get() == target) {
-                m_arrObjEnemy.erase(it);
-                break;
-            }
-        }
+        m_arrObjEnemy.RemoveFirst(target);
         pEnemy = nullptr;
         return;
     }

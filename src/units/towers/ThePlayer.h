@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/BattleTypes.h"
+#include "platform/core/ArrivalList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -32,7 +33,7 @@ public:
 
     // ---- working state ----
     // Enemies inside the range area, in order of entry.
-    std::vector<platform::Ref<platform::SceneObject>> m_arrObjEnemy;
+    platform::ArrivalList<platform::SceneObject> m_arrObjEnemy;
     float m_quaGoalDirection = 0;  // facing the turret turns toward, degrees
     int m_iDamBullet = 0;          // damage of one shot at the current level
     bool m_bShot = false;          // ready to fire

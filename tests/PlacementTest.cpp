@@ -1,0 +1,121 @@
+// World placements kept lazily in the placement store, and the arrival-ordered reference list the
+// towers keep their targets in.
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/core/ArrivalList.h"
+#include "platform/core/SceneObject.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectAt(const SceneObject* o, float x, float y) {
+    const Vec3 p = o->GetTransform().Position();
+    EXPECT_NEAR(p.x, x, 1e-5f) << o->Name();
+    EXPECT_NEAR(p.y, y, 1e-5f) << o->Name();
+}
+
+} // namespace
+
+// Every placement read, then an ancestor moved: the ones below it must follow, however deep and
+// whichever was read last, without anyone marking them.
+TEST(Placement, DescendantsFollowAnAncestorMovedAfterTheyWereRead) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    SceneObject* root = e.CreateObject("root");
+    SceneObject* mid = e.CreateObject("mid", root);
+    SceneObject* leaf = e.CreateObject("leaf", mid);
+    SceneObject* other = e.CreateObject("other", root);
+    mid->GetTransform().SetLocalPosition({1, 0, 0});
+    leaf->GetTransform().SetLocalPosition({0, 1, 0});
+    other->GetTransform().SetLocalPosition({0, -1, 0});
+    ExpectAt(leaf, 1, 1);
+    ExpectAt(other, 0, -1);
+
+    root->GetTransform().SetLocalPosition({10, 0, 0});
+    ExpectAt(mid, 11, 0); // the middle read first: the leaf must still see the change
+    ExpectAt(leaf, 11, 1);
+    root->GetTransform().SetLocalRotation(90);
+    ExpectAt(leaf, 9, 1); // (1, 1) turned a quarter: (-1, 1)
+    ExpectAt(other, 11, 0);
+    EXPECT_NEAR(leaf->GetTransform().Rotation(), 90.0f, 1e-5f);
+
+    // A world position set through a parent that then moves again (the cached inverse must go).
+    leaf->GetTransform().SetPosition({0, 0, 0});
+    ExpectAt(leaf, 0, 0);
+    root->GetTransform().SetLocalScale({2, 2, 1});
+    mid->GetTransform().SetLocalPosition({2, 0, 0});
+    leaf->GetTransform().SetPosition({5, 5, 0});
+    ExpectAt(leaf, 5, 5);
+    EXPECT_NEAR(leaf->GetTransform().InverseTransformPoint({5, 5, 0}).x, 0.0f, 1e-5f);
+
+    // Reparenting keeps the world place; moving the new parent moves it.
+    leaf->GetTransform().SetParent(&other->GetTransform());
+    ExpectAt(leaf, 5, 5);
+    other->GetTransform().Translate({1, 0, 0});
+    ExpectAt(leaf, 6, 5);
+}
+
+// A destroyed object's entry is reused by the next one made; nothing of the old placement or its
+// parent may show through.
+TEST(Placement, ReusedEntryStartsFresh) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    SceneObject* parent = e.CreateObject("parent");
+    parent->GetTransform().SetLocalPosition({3, 3, 0});
+    SceneObject* gone = e.CreateObject("gone", parent);
+    gone->GetTransform().SetLocalPosition({1, 1, 0});
+    gone->GetTransform().SetLocalRotation(45);
+    ExpectAt(gone, 4, 4);
+    e.Destroy(gone);
+    world.Step();
+    SceneObject* fresh = e.CreateObject("fresh");
+    ExpectAt(fresh, 0, 0);
+    EXPECT_EQ(fresh->GetTransform().Rotation(), 0.0f);
+    EXPECT_EQ(fresh->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+}
+
+TEST(ArrivalList, KeepsArrivalOrderAndRemovesTheFirstEntryOfATarget) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    std::vector<SceneObject*> o;
+    for (int i = 0; i < 40; ++i) o.push_back(e.CreateObject("o" + std::to_string(i)));
+    auto order = [](const ArrivalList<SceneObject>& l) {
+        std::vector<std::string> names;
+        for (const Ref<SceneObject>& r : l)
+            if (r) names.push_back(r->Name());
+        return names;
+    };
+
+    ArrivalList<SceneObject> list;
+    list.PushBack(o[0]);
+    list.PushBack(o[1]);
+    list.PushBack(o[0]); // in twice: it came back before its first entry was taken out
+    list.PushBack(o[2]);
+    EXPECT_TRUE(list.RemoveFirst(o[1]));  // from the middle
+    EXPECT_TRUE(list.RemoveFirst(o[0]));  // the front
+    EXPECT_FALSE(list.RemoveFirst(o[3])); // never in
+    EXPECT_EQ(order(list), (std::vector<std::string>{"o0", "o2"}));
+    EXPECT_TRUE(list.RemoveFirst(o[0]));
+    EXPECT_TRUE(list.RemoveFirst(o[2]));
+    EXPECT_TRUE(list.Empty());
+
+    // Many taken from the middle and the front while more arrive: order holds throughout.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) list.PushBack(o[i]);
+    for (int i = 0; i < 40; i += 3) EXPECT_TRUE(list.RemoveFirst(o[i]));
+    for (int i = 1; i < 10; i += 3) EXPECT_TRUE(list.RemoveFirst(o[i]));
+    for (int i = 0; i < 5; ++i) list.PushBack(o[i]);
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 != 0 && !(i < 10 && i % 3 == 1)) expected.push_back("o" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) expected.push_back("o" + std::to_string(i));
+    EXPECT_EQ(order(list), expected);
+
+    // A destroyed target reads empty and is skipped like a taken-out one.
+    e.Destroy(o[2]);
+    world.Step();
+    expected.erase(std::find(expected.begin(), expected.end(), "o2"));
+    expected.erase(std::find(expected.begin(), expected.end(), "o2"));
+    EXPECT_EQ(order(list), expected);
+}

@@ -26,7 +26,7 @@ var SiegelineWeb = {
     stats: {
       frames: 0, firstFrameAt: 0, stepMsTotal: 0, stepMsMax: 0, stepMs: [], frameGaps: [], lastFrameAt: 0,
       picturesLoaded: 0, pictureErrors: 0, soundsDecoded: 0, soundErrors: 0, soundsStarted: 0,
-      syncs: 0, syncErrors: 0, texts: 0, lastSyncAt: 0,
+      syncs: 0, syncErrors: 0, texts: 0, lastSyncAt: 0, rightToLeftTexts: [],
     },
     family: '"Noto Sans", "DejaVu Sans", Roboto, "Segoe UI", system-ui, sans-serif',
 
@@ -278,6 +278,10 @@ var SiegelineWeb = {
     // own; the canvas shapes Arabic and Hebrew and orders mixed runs itself.
     renderText: function(text, px, colour, boxW, scale, align, flags) {
       var wrap = flags & 1, rtl = !!(flags & 2), keepDigits = flags & 4, rich = flags & 8, outline = flags & 16;
+      if (rtl || /[\u0590-\u08ff\ufb1d-\ufdff\ufe70-\ufeff]/.test(text)) {
+        SL.stats.rightToLeftTexts.push(text);
+        if (SL.stats.rightToLeftTexts.length > 50) SL.stats.rightToLeftTexts.shift();
+      }
       if (rtl && !keepDigits) {
         // A number standing on its own reads with the right-to-left text around it, as on the desktop.
         text = text.replace(/[0-9\u0660-\u0669\u06f0-\u06f9]+(?:[.,:\/][0-9\u0660-\u0669\u06f0-\u06f9]+)*/g,
@@ -426,7 +430,7 @@ var SiegelineWeb = {
     },
   },
 
-  siegeline_open__deps: ['$SL'],
+  siegeline_open__deps: ['$SL', 'malloc', 'free'],
   siegeline_open: function(sound) {
     // Emscripten writes this object into the script as text, so its maps are made here.
     SL.texts = new Map();
@@ -446,6 +450,29 @@ var SiegelineWeb = {
       stats: SL.stats,
       audioState: function() { return SL.audio ? SL.audio.state : 'none'; },
       syncing: function() { return SL.syncing || SL.syncAgain; },
+      // A point of the 1920 x 1080 screen in the page's CSS pixels, where a finger would touch it.
+      toPage: function(x, y) {
+        var r = SL.canvas.getBoundingClientRect();
+        var scale = Math.min(r.width / 1920, r.height / 1080);
+        return {x: r.left + (r.width - 1920 * scale) / 2 + x * scale, y: r.top + (r.height - 1080 * scale) / 2 + y * scale};
+      },
+      // The built-in player's next tap (see WebCoach.cpp), for the browser tests' finger.
+      coach: function() {
+        var out = _malloc(8);
+        var kind = Module['_siegeline_coach'](out);
+        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        _free(out);
+        var at = kind === 1 ? window['siegeline'].toPage(x, y) : null;
+        return {kind: kind, x: at ? at.x : 0, y: at ? at.y : 0, canvasX: x, canvasY: y};
+      },
+      coachResult: function() { return UTF8ToString(Module['_siegeline_coach_result']()); },
+      coachState: function() {
+        var o = {};
+        UTF8ToString(Module['_siegeline_coach_state']()).split(' ').forEach(function(kv) {
+          var i = kv.indexOf('='); if (i > 0) o[kv.slice(0, i)] = kv.slice(i + 1);
+        });
+        return o;
+      },
     };
     return 1;
   },

@@ -328,10 +328,17 @@ void WebBackend::AnimationFrame(void* self) {
     auto* backend = static_cast<WebBackend*>(self);
     if (!backend->step_ || backend->stepping_) return;
     double now = emscripten_get_now();
+    // How often the display calls us, smoothed: 16.7 ms at 60 Hz, 8.3 ms at 120 Hz.
+    if (backend->lastCallMs_ > 0) {
+        double gap = std::clamp(now - backend->lastCallMs_, 1.0, 100.0);
+        backend->callGapMs_ = backend->callGapMs_ > 0 ? backend->callGapMs_ * 0.9 + gap * 0.1 : gap;
+    }
+    backend->lastCallMs_ = now;
     // A display faster than the game's rate (90 or 120 Hz phones) skips animation frames rather
-    // than running the battle faster than it asked; a little slack keeps 60 on a 60 Hz display.
+    // than running the battle faster than it asked. Half a display frame of slack: at 60 Hz the
+    // jitter of the calls never costs a frame.
     if (backend->targetFps_ > 0 && backend->lastStepMs_ > 0 &&
-        now - backend->lastStepMs_ < 1000.0 / backend->targetFps_ - 2.0)
+        now - backend->lastStepMs_ < 1000.0 / backend->targetFps_ - backend->callGapMs_ * 0.5)
         return;
     backend->lastStepMs_ = now;
     backend->stepping_ = true;

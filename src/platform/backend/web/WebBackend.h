@@ -65,6 +65,8 @@ private:
     bool sound_ = true;
     int targetFps_ = 0;
     double lastStepMs_ = 0;   // when the last frame ran, for pacing the animation frames
+    double lastCallMs_ = 0;   // when the browser last called for a frame
+    double callGapMs_ = 0;    // the display's frame time, smoothed
     double lastFrameMs_ = 0;  // for FrameSeconds
     bool pointerHeld_ = false;
     float pointerX_ = 0, pointerY_ = 0;

@@ -25,7 +25,7 @@ var SiegelineWeb = {
     // Figures the page and the browser tests read (window.siegeline).
     stats: {
       frames: 0, firstFrameAt: 0, stepMsTotal: 0, stepMsMax: 0, stepMs: [], frameGaps: [], lastFrameAt: 0,
-      picturesLoaded: 0, pictureErrors: 0, soundsDecoded: 0, soundErrors: 0, soundsStarted: 0,
+      picturesRequested: 0, picturesLoaded: 0, pictureErrors: 0, allPicturesAt: 0, soundsDecoded: 0, soundErrors: 0, soundsStarted: 0,
       syncs: 0, syncErrors: 0, texts: 0, lastSyncAt: 0, rightToLeftTexts: [],
     },
     family: '"Noto Sans", "DejaVu Sans", Roboto, "Segoe UI", system-ui, sans-serif',
@@ -526,6 +526,11 @@ var SiegelineWeb = {
     var path = UTF8ToString(file);
     var p = {img: null, ready: false, rasters: new Map()};
     SL.pictures[id] = p;
+    SL.stats.picturesRequested++;
+    var settled = function() {
+      var s = SL.stats;
+      if (s.picturesLoaded + s.pictureErrors === s.picturesRequested) s.allPicturesAt = performance.now();
+    };
     var bytes;
     try { bytes = FS.readFile(path); } catch (e) {
       SL.stats.pictureErrors++;
@@ -536,8 +541,13 @@ var SiegelineWeb = {
     var url = URL.createObjectURL(new Blob([bytes], {type: type}));
     var img = new Image();
     img.decoding = 'async';
-    img.onload = function() { p.ready = true; SL.stats.picturesLoaded++; URL.revokeObjectURL(url); };
-    img.onerror = function() { SL.stats.pictureErrors++; SL.log('the browser cannot draw the picture ' + path); URL.revokeObjectURL(url); };
+    img.onload = function() { p.ready = true; SL.stats.picturesLoaded++; settled(); URL.revokeObjectURL(url); };
+    img.onerror = function() {
+      SL.stats.pictureErrors++;
+      settled();
+      SL.log('the browser cannot draw the picture ' + path);
+      URL.revokeObjectURL(url);
+    };
     img.src = url;
     p.img = img;
   },
@@ -702,14 +712,15 @@ var SiegelineWeb = {
     if (!s.frames) s.firstFrameAt = now;
     else {
       s.frameGaps.push(now - s.lastFrameAt);
-      if (s.frameGaps.length > 600) s.frameGaps.shift();
+      if (!s.keepAll && s.frameGaps.length > 600) s.frameGaps.shift();
     }
     s.lastFrameAt = now;
     s.frames++;
     s.stepMsTotal += stepMs;
     s.stepMsMax = Math.max(s.stepMsMax, stepMs);
     s.stepMs.push(stepMs);
-    if (s.stepMs.length > 600) s.stepMs.shift();
+    // The last ten seconds, unless a measurement asked for all of them.
+    if (!s.keepAll && s.stepMs.length > 600) s.stepMs.shift();
   },
 };
 

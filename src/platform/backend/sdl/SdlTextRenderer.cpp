@@ -197,7 +197,28 @@ FontChain& SdlTextRenderer::ChainFor(PictureId font) {
     return chains_.emplace(font, std::move(chain)).first->second;
 }
 
-SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale) {
+SDL_Surface* SdlTextRenderer::RenderFitted(const DrawText& t, float scale) {
+    int lines = 0;
+    SDL_Surface* s = RenderSurface(t, scale, 1.0f, &lines);
+    const float boxW = t.width * scale, boxH = t.height * scale;
+    if (!s || !(boxW > 0)) return s;
+    constexpr float kSmallest = 0.4f;
+    float fit = 1.0f;
+    // Wrapping again at a smaller size can change the lines, so a few rounds may be needed.
+    for (int round = 0; round < 4 && fit > kSmallest; ++round) {
+        float over = s->w / boxW;
+        if (t.wrap && lines > 1 && boxH > 0) over = std::max(over, s->h / boxH);
+        if (over <= 1.0f) break;
+        fit = std::max(kSmallest, fit / over * 0.98f);
+        SDL_Surface* smaller = RenderSurface(t, scale, fit, &lines);
+        if (!smaller) break;
+        SDL_FreeSurface(s);
+        s = smaller;
+    }
+    return s;
+}
+
+SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale, float fit, int* lineCount) {
     if (!t.text || t.text->empty()) return nullptr;
     ++renders_;
     FontChain& chain = ChainFor(t.font);
@@ -207,7 +228,7 @@ SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale) {
     if (rich.plain.empty()) return nullptr;
 
     auto toPixels = [&](float canvasSize) {
-        int px = static_cast<int>(std::lround(canvasSize * scale));
+        int px = static_cast<int>(std::lround(canvasSize * scale * fit));
         return std::clamp(px, 1, kMaxPixelSize);
     };
     const int basePx = toPixels(t.size);
@@ -338,6 +359,7 @@ SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale) {
         blockHeight += i + 1 < lines.size() ? std::max(lines[i].skip, lines[i].ascent + lines[i].descent)
                                             : lines[i].ascent + lines[i].descent;
     }
+    if (lineCount) *lineCount = static_cast<int>(lines.size());
     if (blockWidth <= 0 || blockHeight <= 0) return nullptr;
     int surfaceW = std::min(blockWidth + 2 * outline, kMaxSurfaceSide);
     int surfaceH = std::min(blockHeight + 2 * outline, kMaxSurfaceSide);
@@ -400,6 +422,8 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box) {
     auto channel = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     sig.rgb = channel(t.color.r) << 16 | channel(t.color.g) << 8 | channel(t.color.b);
     sig.wrapWidth = t.wrap ? static_cast<int>(std::lround(t.width * scale)) : 0;
+    sig.boxWidth = static_cast<int>(std::lround(t.width * scale));
+    sig.boxHeight = static_cast<int>(std::lround(t.height * scale));
     sig.flags = (t.rightToLeft ? 1u : 0u) | (t.keepDigitsAsWritten ? 2u : 0u) | (t.richText ? 4u : 0u) |
                 (t.outline ? 8u : 0u) | (static_cast<uint32_t>(t.align) << 4);
 
@@ -414,7 +438,7 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box) {
         }
         e.signature = sig;
         e.width = e.height = 0;
-        SDL_Surface* s = RenderSurface(t, scale);
+        SDL_Surface* s = RenderFitted(t, scale);
         if (s) {
             e.texture = SDL_CreateTextureFromSurface(renderer_, s);
             if (e.texture) {

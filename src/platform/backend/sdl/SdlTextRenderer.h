@@ -36,7 +36,14 @@ public:
 
     // The text laid out and rendered at this output scale, as an ARGB8888 surface the caller frees;
     // nullptr for empty text. What Draw caches.
-    SDL_Surface* RenderSurface(const DrawText& text, float scale);
+    // fit scales every font size of the text (not the box it wraps in); lines, if given, gets the
+    // number of lines laid out.
+    SDL_Surface* RenderSurface(const DrawText& text, float scale, float fit = 1.0f, int* lines = nullptr);
+    // RenderSurface, drawn smaller when the text would run out of its box: wider than the box, or
+    // wrapped onto more lines than its height holds. A translation is often longer than the
+    // caption its frame was drawn for; it shrinks (to 40% at most) instead of covering the
+    // neighbours. A box without a width does not limit the text.
+    SDL_Surface* RenderFitted(const DrawText& text, float scale);
 
     // Characters of the text that no file of the font's chain has a glyph for (they would show as
     // boxes); controls and spaces are not counted.
@@ -61,6 +68,7 @@ private:
         int pixelSize = 0;
         uint32_t rgb = 0;
         int wrapWidth = 0;
+        int boxWidth = 0, boxHeight = 0; // the text is fitted into them
         uint32_t flags = 0;
         bool operator==(const Signature&) const = default;
     };

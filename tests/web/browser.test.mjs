@@ -128,13 +128,13 @@ test('the page loads, draws the first screens and letterboxes them, turned or no
   report.firstFrameMs = await page.evaluate(() => window.siegeline.stats.firstFrameAt);
   report.loadToTenFramesMs = page.loadMs;
   const s = await state(page);
-  await page.screenshot({ path: path.join(shots, 'first-screen.png') });
+  await page.screenshot({ path: path.join(shots, 'first-screen.png'), scale: 'css' });
   assert.ok(await colours(page) > 40, 'the first screen is not blank');
   // The menu where the game has one; until then the first scene it opens.
   const scenes = s.scenes.split(',');
   if (scenes.includes('Menu')) {
     await page.waitForFunction(() => ['Menu', 'WorldSelection'].includes(window.siegeline.coachState().scene), null, { timeout: 15000 });
-    await page.screenshot({ path: path.join(shots, 'menu.png') });
+    await page.screenshot({ path: path.join(shots, 'menu.png'), scale: 'css' });
   } else {
     report.menu = `no Menu scene in this build (scenes: ${s.scenes}); the first screen is ${s.scene}`;
     assert.ok(['Gameplay', 'Boot'].includes(s.scene), `first scene ${s.scene}`);
@@ -158,7 +158,7 @@ test('the page loads, draws the first screens and letterboxes them, turned or no
     await page.waitForTimeout(300);
     bars = await sample();
   }
-  await page.screenshot({ path: path.join(shots, 'portrait.png') });
+  await page.screenshot({ path: path.join(shots, 'portrait.png'), scale: 'css' });
   assert.ok(bars.portrait, 'the canvas follows the turned screen');
   assert.equal(bars.top, 1, 'a plain bar above the picture');
   assert.equal(bars.bottom, 1, 'a plain bar below the picture');
@@ -174,7 +174,7 @@ test('a battle played by touch: the tower menu opens, back pauses, hiding saves,
 
   // Up to the first build: the coach first closes the tutorial, then taps a build spot.
   await playByTouch(page, s => s.towerMenu === '1', 20);
-  await page.screenshot({ path: path.join(shots, 'tower-menu.png') });
+  await page.screenshot({ path: path.join(shots, 'tower-menu.png'), scale: 'css' });
   assert.equal((await state(page)).towerMenu, '1', 'a tap on a build spot opens the tower menu');
 
   // Until the waves are coming.
@@ -214,7 +214,7 @@ test('a battle played by touch: the tower menu opens, back pauses, hiding saves,
   report.sound = await page.evaluate(() => ({ state: window.siegeline.audioState(), started: window.siegeline.stats.soundsStarted,
                                              decoded: window.siegeline.stats.soundsDecoded, errors: window.siegeline.stats.soundErrors }));
   await page.waitForTimeout(2000);
-  await page.screenshot({ path: path.join(shots, 'battle-end.png') });
+  await page.screenshot({ path: path.join(shots, 'battle-end.png'), scale: 'css' });
   assert.match(end.result || '', /^result: win stars=[123] /, 'the battle is won by touch');
   assert.equal(report.sound.state, 'running', 'the sound is on after the first tap');
   assert.ok(report.sound.started > 5 && report.sound.errors === 0, `sounds played: ${JSON.stringify(report.sound)}`);
@@ -238,7 +238,7 @@ test('Arabic text is drawn shaped and right to left', async () => {
   const context = await browser.newContext({ ...phone, locale: 'ar' });
   const page = await open(context, '?world=1&level=1&lang=Arabic');
   await page.waitForTimeout(1500);
-  await page.screenshot({ path: path.join(shots, 'arabic.png') });
+  await page.screenshot({ path: path.join(shots, 'arabic.png'), scale: 'css' });
   const texts = await page.evaluate(() => window.siegeline.stats.rightToLeftTexts);
   const arabic = texts.find(t => /[\u0621-\u064a]{3}/.test(t));
   assert.ok(arabic, `the game drew right-to-left Arabic text (drawn: ${JSON.stringify(texts.slice(0, 5))})`);

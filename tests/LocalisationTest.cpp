@@ -251,8 +251,8 @@ const std::vector<std::string> kKeysTheGameAsksFor = {
     "Music on", "Music off", "Sound on", "Sound off", "Quit", "Yes", "No", "ExitConfirmation",
     // captions of scene labels that carry a translating component
     "Tutorial", "Reset", "Buy", "Like us",
-    // the last wave's board
-    "Last wave",
+    // the last wave's board, the level selection's star total
+    "Last wave", "Current Stars",
 };
 
 // The languages the game is written in; each must ship a complete table.

@@ -251,8 +251,14 @@ const std::vector<std::string> kKeysTheGameAsksFor = {
     "Music on", "Music off", "Sound on", "Sound off", "Quit", "Yes", "No", "ExitConfirmation",
     // captions of scene labels that carry a translating component
     "Tutorial", "Reset", "Buy", "Like us",
-    // the last wave's board, the level selection's star total
-    "Last wave", "Current Stars",
+    // the last wave's board
+    "Last wave",
+    // tower names, the skill shop and the purchase panel
+    "Laser Trooper", "Rifleman", "Machine Gunner", "Cannon", "Flak Cannon", "Rocket Launcher", "Skill shop",
+    "Freeze", "Home defence", "Coins x5", "Tower level-up", "{0} gems for {1} uses",
+    "Gem packs are not sold in this edition.",
+    // level selection's star line
+    "Current Stars:",
 };
 
 // The languages the game is written in; each must ship a complete table.

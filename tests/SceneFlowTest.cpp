@@ -27,6 +27,7 @@
 #include "screens/Screen_Loading.h"
 #include "screens/TheButtonLevel.h"
 #include "screens/TheWorldSelec.h"
+#include "wallet/Screen_DailyGift.h"
 #include "wallet/TheBarTop.h"
 
 using namespace platform;
@@ -50,6 +51,15 @@ protected:
         ASSERT_TRUE(h_.Open(GameLaunch{}));
         ASSERT_TRUE(StepUntilScene("WorldSelection"));
         h_.World().StepSeconds(0.6); // the fade and the delayed music step
+        TakeTheDailyGift();
+    }
+    // A fresh save's first visit opens with the gift; it closes by itself once taken.
+    void TakeTheDailyGift() {
+        SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get();
+        if (!gift || !gift->ActiveSelf()) return;
+        Tap(gift->GetComponent<Screen_DailyGift>()->M_bButton1->GameObject());
+        h_.World().StepSeconds(3.6);
+        ASSERT_FALSE(gift->ActiveSelf());
     }
 
     void Tap(SceneObject& pWidget) {

@@ -16,10 +16,13 @@
 
 class ScreenHarness : public BattleHarness {
 public:
-    explicit ScreenHarness(const std::string& name, int level = 2) : BattleHarness(name) {
+    // A battle of world 1 (level 2 by default: the first greets with the tutorial), or the map
+    // scene named `scene`.
+    explicit ScreenHarness(const std::string& name, int level = 2, const std::string& scene = "") : BattleHarness(name) {
         GameLaunch launch;
         launch.world = 1;
-        launch.level = level; // not the first: that one greets with the tutorial
+        launch.level = level;
+        launch.scene = scene;
         launch.language = "English";
         opened_ = Open(launch);
         // Where the result and pause panels lead, unless the real map scenes are registered.

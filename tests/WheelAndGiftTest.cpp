@@ -202,7 +202,9 @@ TEST_F(WheelTest, EverySectorEdgeStopsInOneSectorAndPaysItOnce) {
         EXPECT_EQ(Stored(), 100 + c.gems) << "stored at the stop";
         w.StepSeconds(1.1);
         EXPECT_EQ(Stored(), 100 + c.gems) << "and only then";
-        if (c.gems > 0) EXPECT_EQ(bar_->m_txtGemAni->Text(), "+ " + std::to_string(c.gems));
+        if (c.gems > 0) {
+            EXPECT_EQ(bar_->m_txtGemAni->Text(), "+ " + std::to_string(c.gems));
+        }
         spin_->ResetTrack();
         Log::ClearCaptured();
     }

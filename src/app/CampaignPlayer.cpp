@@ -23,6 +23,7 @@
 #include "screens/TheButtonLevel.h"
 #include "screens/TheCamera.h"
 #include "screens/TheWorldSelec.h"
+#include "wallet/Screen_DailyGift.h"
 #include "wallet/TheCoinAndGem.h"
 
 using namespace platform;
@@ -35,6 +36,7 @@ constexpr int kFramesAfterTouch = 20;
 constexpr int kSwipeFrames = 8;
 // Screens answer in well under this; longer means something is stuck.
 constexpr double kStepTimeout = 60;
+constexpr int kLossesToGiveUp = 3;
 
 bool OnScene(const char* pName) { return Engine::Get().ActiveSceneName() == pName; }
 
@@ -128,6 +130,14 @@ void CampaignPlayer::WaitForWorlds() {
         stepSince_ = GameTime::Time(); // the splash and the menu take their time
         return;
     }
+    // The day's first visit opens with the daily gift: take it, as a player would, and wait for
+    // the popup to close by itself.
+    if (SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get(); gift && gift->ActiveInHierarchy()) {
+        stepSince_ = GameTime::Time();
+        auto* daily = gift->GetComponent<Screen_DailyGift>();
+        if (daily && daily->m_bAllowGetGift && daily->M_bButton1) Tap(CentreOf(daily->M_bButton1->GameObject()));
+        return;
+    }
     if (GameTime::Time() - stepSince_ >= kLookSeconds) GoTo(Step::ChooseDifficulty);
 }
 
@@ -206,14 +216,22 @@ void CampaignPlayer::PlayBattle() {
     if (!battle_->Finished()) return;
     lines_.push_back(battle_->ResultLine());
     ++battles_;
+    const int level = TheIndexLevelManager::INDEX_LEVEL + 1;
     if (battle_->Won()) {
         ++wins_;
         stars_ += battle_->Stars();
+        lossesInARow_ = 0;
+    } else {
+        lossesInARow_ = level == lastLevel_ ? lossesInARow_ + 1 : 1;
     }
-    lastLevel_ = TheIndexLevelManager::INDEX_LEVEL + 1;
+    lastLevel_ = level;
     finishedBattle_ = platform::Ref<TheGameStatus>(TheGameStatus::Instance);
     battle_.reset();
     if (options_.battles > 0 && battles_ >= options_.battles) return EndCampaign("");
+    // Without a bound, a level the player cannot win would be replayed for ever.
+    if (options_.battles == 0 && lossesInARow_ >= kLossesToGiveUp)
+        return EndCampaign("level " + std::to_string(level) + " was lost " + std::to_string(kLossesToGiveUp) +
+                           " times running");
     GoTo(Step::AfterBattle);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/ThePriceConfig.h"
 #include "effects/ObjectPolling.h"
 #include "effects/TheTimeLife.h"
+#include "localisation/Localisation.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
@@ -87,7 +88,9 @@ void Main_Gameplay::InputCallProperties(SceneObject* pPlayer) {
     TowerPanelView::TintLevelUp(*this, tower->m_eLevel == Level_7);
     const ThePlayer* selected = m_thePlayerChoosingProperties.Get();
     if (!selected) selected = tower;
-    if (Label* name = m_txtPropertieNamePlayer.Get()) name->SetText(selected->m_strNamePlayer);
+    // The tower's name is a key of the string tables.
+    if (Label* name = m_txtPropertieNamePlayer.Get())
+        name->SetText(Localisation::GetString(selected->m_strNamePlayer, &selected->GameObject()));
     TowerPanelView::ShowDamage(*this, *selected);
 }
 

@@ -3,7 +3,11 @@
 #include <string>
 
 #include "battle/Main_Gameplay.h"
+#include "battle/TheIndexLevelManager.h"
+#include "levels/LevelTemplateLoader.h"
 #include "battle/TheGameStatus.h"
+#include "localisation/GamePlayLocalisation.h"
+#include "localisation/TranslateKey.h"
 #include "wallet/TheCoinAndGem.h"
 #include "effects/ObjectPolling.h"
 #include "effects/TimedDeactivate.h"
@@ -37,6 +41,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichLabel.h"
 #include "scenes/SceneUi.h"
 #include "scenes/BattlePanels.h"
 #include "scenes/ScreenParts.h"
@@ -66,21 +71,22 @@ constexpr float MAP_CENTRE_Y = BOTTOM_STRIP / 2;
 struct Panel {
     SceneObject* root;
     Button* button;
+    RichLabel* title;   // written by the battle's translator
+    RichLabel* caption; // the button's
 };
 
 // A panel of a later change: a shade that keeps taps off the map, a frame, a title and one button.
-Panel MakePanel(SceneObject* canvas, const char* name, const std::string& title, const char* buttonName,
-                const std::string& buttonText) {
+Panel MakePanel(SceneObject* canvas, const char* name, const char* buttonName) {
     SceneObject* root = Stretch(name, canvas);
     AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {1000, 720});
     AddImage(frame, "UI/PanelFrame", true);
-    AddLabel(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), title, 72);
+    RichLabel* title = AddWords(Rect("Title", frame, {0.5f, 1}, {0, -95}, {800, 110}), "", 72);
     SceneObject* b = Rect(buttonName, frame, {0.5f, 0}, {0, 110}, {380, 140});
     Button* button = AddButton(b, "UI/ButtonWide");
-    Caption(b, buttonText, 52);
+    RichLabel* caption = AddWords(Stretch("Text", b), "", 52);
     root->SetActive(false);
-    return {root, button};
+    return {root, button, title, caption};
 }
 
 SceneObject* WorldSprite(const char* name, SceneObject* parent, const char* picture, int order) {
@@ -95,6 +101,7 @@ SceneObject* WorldSprite(const char* name, SceneObject* parent, const char* pict
 
 void BuildGameplayScene() {
     Engine& e = Engine::Get();
+    SceneTexts texts;
 
     SceneObject* cam = e.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -175,14 +182,14 @@ void BuildGameplayScene() {
 
     SceneObject* boardWave = Rect("Board_Wave", hud, {0.5f, 1}, {MAP_CENTRE_X, -120}, {720, 160});
     AddImage(boardWave, "UI/BoardWave", false);
-    Label* waveBattle = Caption(boardWave, "", 72);
+    Label* waveBattle = AddWords(Stretch("Text", boardWave), "", 72);
     // The board announces a wave and clears the view again by itself.
     boardWave->AddComponent<TimedDeactivate>()->m_fTimeLife = 2.5f;
     boardWave->SetActive(false);
 
     SceneObject* textPause = Rect("Text_Pause", hud, {0.5f, 0.5f}, {MAP_CENTRE_X, MAP_CENTRE_Y}, {780, 180});
     AddImage(textPause, "UI/HaltNotice", false);
-    Caption(textPause, "Battle halted", 64);
+    texts.Caption(textPause, TranslateKey::Pause, 64);
     textPause->SetActive(false);
 
     // Tower menu: its cards come with tower building.
@@ -193,7 +200,7 @@ void BuildGameplayScene() {
     // Tower panel of a built tower: name, damage bar, level-up and sell.
     SceneObject* properties = Rect("Popup_Properties", hud, {0.5f, 0}, {MAP_CENTRE_X, 125}, {1300, 220});
     AddImage(properties, "UI/PanelTower", true);
-    Label* towerName = AddLabel(Rect("Text_Name", properties, {0, 0.5f}, {230, 45}, {380, 70}), "", 46);
+    Label* towerName = AddWords(Rect("Text_Name", properties, {0, 0.5f}, {230, 45}, {380, 70}), "", 46);
     SceneObject* barFrame = Rect("Bar_Dam", properties, {0, 0.5f}, {230, -45}, {360, 48});
     AddImage(barFrame, "UI/BarDamFrame", false);
     SceneObject* barFill = Rect("Fill", barFrame, {0.5f, 0.5f}, {0, 0}, {344, 32});
@@ -216,9 +223,22 @@ void BuildGameplayScene() {
     Screen_Win* win = AddWinPanel(panels);
     Screen_Lose* lose = AddLosePanel(panels);
     Screen_Pause* pause = AddPausePanel(panels);
-    Panel shop = MakePanel(panels, "Popup_Shop", "Gem shop", "Button_Close", "Close");
-    Panel iap = MakePanel(panels, "Popup_IAP", "Purchase", "Button_Close", "Close");
+    Panel shop = MakePanel(panels, "Popup_Shop", "Button_Close");
+    Panel iap = MakePanel(panels, "Popup_IAP", "Button_Close");
     Screen_Tutorial* tutorial = AddTutorialPanel(panels);
+
+    // The battle's translator writes the panels' fixed titles when the battle starts, hidden as
+    // they are then.
+    auto* words = e.CreateObject("GamePlayLocalisation")->AddComponent<GamePlayLocalisation>();
+    words->victoryText = win->m_txtTitle.Get();
+    words->rewardText = win->m_txtContent_3.Get();
+    words->gameOverText = lose->m_txtTitle.Get();
+    words->pauseText = pause->pauseText.Get();
+    words->titleTutorialtext = tutorial->m_txtContent.Get();
+    words->noMoney = shop.title;
+    words->closeButtonText = shop.caption;
+    texts.Assign(iap.title, "Buy");
+    texts.Assign(iap.caption, TranslateKey::Close);
 
     // ---- the battle objects ----
     SceneObject* gameplayObject = e.CreateObject("Gameplay");
@@ -226,7 +246,8 @@ void BuildGameplayScene() {
     gameplay->m_iCurrentCoin = 60;
     gameplay->m_iBallandFactor = 1;
     gameplay->m_iCurrentWave = -1;
-    gameplay->m_pSpriterPointToBuildPlayer = PictureRegistry::Intern("Map/BuildSpot");
+    gameplay->m_pSpriterPointToBuildPlayer =
+        PictureRegistry::Intern(LevelTemplateLoader::SpotPictureOfWorld(TheIndexLevelManager::INDEX_WORKD));
     gameplay->m_tranGroupEnemy = groupEnemy;
     gameplay->m_objGroupPlayer = groupPlayer;
     gameplay->m_objCircle = circle;
@@ -323,6 +344,8 @@ void BuildGameplayScene() {
     if (skillShop) backPopups.push_back(&skillShop->GameObject());
     for (SceneObject* p : {&tutorial->GameObject(), iap.root, shop.root, &pause->GameObject()}) backPopups.push_back(p);
     screenparts::AddBackKey(SceneName::Game, backPopups);
+
+    texts.Translate(gameplayObject);
 }
 
 void RegisterGameplayScene() { Engine::Get().RegisterScene("Gameplay", &BuildGameplayScene); }

@@ -1,4 +1,5 @@
 #include "battle/TheConstDefine.h"
+#include "localisation/LocalisedRTLTextUI.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RichLabel.h"
@@ -26,6 +27,7 @@ void BuildMenuScene() {
     loading->SetFontSize(56);
     loading->SetColor(kParchment);
     loading->SetOutline(true);
+    loadingRow->AddComponent<LocalisedRTLTextUI>();
 
     auto* menu = Engine::Get().CreateObject("Menu")->AddComponent<Main_Menu>();
     // Loading here takes a moment; the wait only keeps the title on screen long enough to read.

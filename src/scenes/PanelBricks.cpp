@@ -24,13 +24,8 @@ PanelRoot MakeRoot(const char* pName, SceneObject* pParent, const char* pFrame, 
 
 RichLabel* Text(SceneObject* pParent, const char* pName, Vec2 pAnchor, Vec2 pPos, Vec2 pSize, const std::string& pText,
                 float pFontSize) {
-    SceneObject* o = Rect(pName, pParent, pAnchor, pPos, pSize);
-    auto* l = o->AddComponent<RichLabel>();
-    l->SetText(pText);
-    l->SetFontSize(pFontSize);
-    l->SetColor(kParchment);
-    l->SetOutline(true);
-    return l;
+    // Right to left, in the right-to-left font, whenever the language reads so.
+    return AddWords(Rect(pName, pParent, pAnchor, pPos, pSize), pText, pFontSize, kParchment);
 }
 
 CaptionedButton RoundButton(SceneObject* pParent, const char* pName, Vec2 pAnchor, Vec2 pPos, float pDiameter,

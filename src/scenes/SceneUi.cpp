@@ -66,6 +66,13 @@ RichLabel* SceneTexts::Add(SceneObject* o, const std::string& key, float size, C
     return l;
 }
 
+Label* SceneTexts::Assign(Label* label, const std::string& key) {
+    if (!label) return nullptr;
+    label->SetText(key);
+    labels_.emplace_back(label);
+    return label;
+}
+
 RichLabel* SceneTexts::Caption(SceneObject* parent, const std::string& key, float size, Color color) {
     return Add(Stretch("Text", parent), key, size, color);
 }

@@ -48,6 +48,8 @@ public:
     // A text filling its parent (button captions, board texts).
     platform::RichLabel* Caption(platform::SceneObject* parent, const std::string& key, float size,
                                  platform::Color color = kParchment);
+    // An existing label: authored with `key` and translated with the others.
+    platform::Label* Assign(platform::Label* label, const std::string& key);
     // Puts the translator on `holder`, which must be active when the scene starts.
     void Translate(platform::SceneObject* holder);
 

@@ -1,6 +1,7 @@
 #include "scenes/SkillShop.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Handle.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichLabel.h"
+#include "localisation/Localisation.h"
 #include "skills/SkillShop.h"
 #include "scenes/SceneUi.h"
 
@@ -33,11 +35,12 @@ L* AddText(SceneObject* o, const std::string& text, float size, Color color) {
 } // namespace
 
 SkillShop* AddSkillShopToScene(SceneObject* pCanvas) {
+    SceneTexts texts;
     SceneObject* root = Stretch("Popup_SkillShop", pCanvas);
     AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
     SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, 0}, {900, 660});
     AddImage(frame, "Skills/ShopFrame", true);
-    AddText(Rect("Title", frame, {0.5f, 1}, {0, -70}, {700, 100}), "Skill shop", 64, kParchment);
+    texts.Add(Rect("Title", frame, {0.5f, 1}, {0, -70}, {700, 100}), "Skill shop", 64, kParchment);
 
     // The balance, top right of the parchment.
     SceneObject* balance = Rect("Balance", frame, {0.5f, 1}, {0, -185}, {260, 84});
@@ -48,22 +51,29 @@ SkillShop* AddSkillShopToScene(SceneObject* pCanvas) {
     // The four skills, in the order of the shop's choices.
     SceneObject* list = Rect("Dropdown_Skill", frame, {0.5f, 0.5f}, {0, 10}, {560, 96});
     AddImage(list, "Skills/ShopDropdown", true);
-    AddText(Rect("Caption", list, {0.5f, 0.5f}, {-30, 0}, {440, 80}), "", 46, kInk);
+    AddWords(Rect("Caption", list, {0.5f, 0.5f}, {-30, 0}, {440, 80}), "", 46, kInk);
     auto* dropdown = list->AddComponent<Dropdown>();
-    dropdown->SetOptions({"Freeze", "Home defence", "Coins x5", "Tower level-up"});
+    std::vector<std::string> skills;
+    for (const char* key : {"Freeze", "Home defence", "Coins x5", "Tower level-up"})
+        skills.push_back(Localisation::GetString(key));
+    dropdown->SetOptions(std::move(skills));
     dropdown->SetRowColors(Color::Rgba8(244, 228, 188), Color::Rgba8(217, 179, 108), kInk);
 
-    AddText(Rect("Text_Price", frame, {0.5f, 0.5f}, {0, -85}, {700, 64}), "5 gems for 2 uses", 44, kInk);
+    AddWords(Rect("Text_Price", frame, {0.5f, 0.5f}, {0, -85}, {700, 64}),
+             Localisation::GetStringWithValues("{0} gems for {1} uses", {std::to_string(SkillShop::PRICE_GEMS),
+                                                                          std::to_string(SkillShop::USES_PER_PURCHASE)}),
+             44, kInk);
 
     SceneObject* buyObj = Rect("Button_Buy", frame, {0.5f, 0}, {170, 105}, {300, 120});
     AddImage(buyObj, "Skills/ShopBuy", true);
     Button* buy = buyObj->AddComponent<Button>();
-    AddText(Stretch("Text", buyObj), "Buy", 52, kParchment);
+    texts.Add(Stretch("Text", buyObj), "Buy", 52, kParchment);
 
     SceneObject* backObj = Rect("Button_Back", frame, {0.5f, 0}, {-170, 105}, {300, 120});
     AddImage(backObj, "Skills/ShopBack", true);
     Button* back = backObj->AddComponent<Button>();
-    auto* backText = AddText<RichLabel>(Stretch("Text", backObj), "Back", 52, kParchment);
+    // Written by the shop itself each time it opens.
+    RichLabel* backText = AddWords(Stretch("Text", backObj), "", 52, kParchment);
 
     auto* shop = root->AddComponent<SkillShop>();
     shop->txtGemBalance = gems;
@@ -80,6 +90,7 @@ SkillShop* AddSkillShopToScene(SceneObject* pCanvas) {
         if (shopRef) shopRef->HidePopup(rootRef.Get());
     });
     root->SetActive(false);
+    texts.Translate(pCanvas);
     return shop;
 }
 

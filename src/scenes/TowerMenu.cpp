@@ -8,6 +8,7 @@
 #include "battle/TheGameStatus.h"
 #include "effects/TheTimeLife.h"
 #include "levels/LevelTemplateLoader.h"
+#include "localisation/TranslateKey.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -124,18 +125,18 @@ void PlaceTowerPanel(Main_Gameplay& g, SceneObject* panel) {
     };
 }
 
-Button* WideButton(SceneObject* frame, const char* name, Vec2 pos, const std::string& text, Label** caption) {
+Button* WideButton(SceneObject* frame, const char* name, Vec2 pos, Label** caption) {
     SceneObject* b = Rect(name, frame, {0.5f, 0.5f}, pos, {380, 140});
     AddImage(b, "UI/ButtonWide", true);
     Button* button = b->AddComponent<Button>();
     SceneObject* t = Engine::Get().CreateObject("Text", b);
     RectTransform::Of(*t).SetStretch();
-    Label* l = AddLabel(t, text, 50, kParchment);
+    Label* l = AddWords(t, "", 50, kParchment);
     if (caption) *caption = l;
     return button;
 }
 
-void FillShop(SceneObject* shopRoot) {
+void FillShop(SceneObject* shopRoot, SceneTexts& texts) {
     SceneObject* frame = shopRoot->FindChild("Frame");
     if (!frame) {
         Log::Warning("TowerMenu: the gem shop panel has no frame");
@@ -143,15 +144,17 @@ void FillShop(SceneObject* shopRoot) {
     }
     auto* shop = shopRoot->AddComponent<Screen_Shop>();
     AddImage(Rect("Icon_Gem", frame, {0.5f, 0.5f}, {-330, 110}, {130, 130}), "UI/ShopGem", false);
-    Label* message = AddLabel(Rect("Text_Message", frame, {0.5f, 0.5f}, {70, 110}, {620, 150}),
-                              "Not enough coins.\nRaise the tower for gems?", 44, kParchment);
+    Label* message = texts.Add(Rect("Text_Message", frame, {0.5f, 0.5f}, {70, 110}, {620, 150}),
+                               TranslateKey::DoYouWantToBuyIt, 44, kParchment);
     message->SetWrap(true);
 
     Label* price = nullptr;
-    Button* buy = WideButton(frame, "Button_Buy", {-210, -80}, "", &price);
+    Button* buy = WideButton(frame, "Button_Buy", {-210, -80}, &price);
     AddImage(Rect("Icon_Gem", buy->GameObject().FindChild("Text"), {0, 0.5f}, {70, 0}, {80, 80}), "UI/ShopGem", false);
     shop->m_txtButGem = price;
-    Button* iap = WideButton(frame, "Button_IAP", {210, -80}, "More gems", nullptr);
+    Label* iapText = nullptr;
+    Button* iap = WideButton(frame, "Button_IAP", {210, -80}, &iapText);
+    texts.Assign(iapText, "Buy");
 
     Ref<Screen_Shop> ref(shop);
     buy->AddListener([ref] {
@@ -162,13 +165,14 @@ void FillShop(SceneObject* shopRoot) {
     });
 }
 
-void FillPurchasePanel(SceneObject* iapRoot) {
+void FillPurchasePanel(SceneObject* iapRoot, SceneTexts& texts) {
     SceneObject* frame = iapRoot->FindChild("Frame");
     if (!frame) return;
     for (int i = 0; i < 3; ++i)
         AddImage(Rect("Pack", frame, {0.5f, 0.5f}, {-260.0f + 260.0f * i, 80}, {150, 150}), "UI/ShopGem", false);
-    AddLabel(Rect("Text_Note", frame, {0.5f, 0.5f}, {0, -80}, {860, 90}), "Gem packs are not sold in this edition.", 40,
-             kParchment);
+    texts.Add(Rect("Text_Note", frame, {0.5f, 0.5f}, {0, -80}, {860, 90}), "Gem packs are not sold in this edition.", 40,
+              kParchment)
+        ->SetWrap(true);
 }
 
 } // namespace
@@ -180,7 +184,9 @@ void AddTowerMenuToScene(Main_Gameplay& pGameplay, TheGameStatus& pStatus) {
     if (SceneObject* menu = pGameplay.m_objGroupPlayer.Get()) FillTowerMenu(pGameplay, menu);
     else Log::Error("TowerMenu: the scene has no tower menu");
     if (SceneObject* panel = pGameplay.m_objPopupProperties.Get()) PlaceTowerPanel(pGameplay, panel);
-    if (SceneObject* shop = pStatus.m_objShop.Get()) FillShop(shop);
+    SceneTexts texts;
+    if (SceneObject* shop = pStatus.m_objShop.Get()) FillShop(shop, texts);
     else Log::Error("TowerMenu: the scene has no gem shop panel");
-    if (SceneObject* iap = pStatus.m_objIAP.Get()) FillPurchasePanel(iap);
+    if (SceneObject* iap = pStatus.m_objIAP.Get()) FillPurchasePanel(iap, texts);
+    texts.Translate(&pGameplay.GameObject());
 }

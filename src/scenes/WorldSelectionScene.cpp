@@ -7,7 +7,9 @@
 #include "platform/render/PictureId.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RichLabel.h"
+#include "localisation/WorldSelectionLocalisation.h"
 #include "scenes/AudioTemplates.h"
+#include "scenes/DailyGiftPopup.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneUi.h"
 #include "scenes/ScreenParts.h"
@@ -39,7 +41,7 @@ TheWorldSelec* AddWorldButton(SceneObject* canvas, int pIndex) {
     const float y = pIndex < 3 ? 150.0f : -190.0f;
     SceneObject* o = Rect("World_" + std::to_string(pIndex + 1), canvas, {0.5f, 0.5f}, {x, y}, {500, 310});
     AddButton(o, "UI/Worlds/World_" + std::to_string(pIndex + 1))->GameObject().GetComponent<Image>()->SetColor(kLocked);
-    RichLabel* name = AddRichText(Rect("Text_Name", o, {0.5f, 1}, {0, -48}, {460, 80}), "", 64);
+    RichLabel* name = AddWords(Rect("Text_Name", o, {0.5f, 1}, {0, -48}, {460, 80}), "", 64);
     SceneObject* starRow = Rect("Stars", o, {0.5f, 0}, {0, 46}, {300, 70});
     AddImage(Rect("Icon", starRow, {0, 0.5f}, {34, 0}, {64, 64}), "UI/Worlds/Star", false);
     RichLabel* stars = AddRichText(Rect("Text_Stars", starRow, {0, 0.5f}, {175, 0}, {220, 70}), "", 52);
@@ -83,15 +85,23 @@ void BuildWorldSelectionScene() {
     for (int i = 0; i < 3; ++i) {
         SceneObject* b = Rect(std::string("Button_") + names[i], canvas, {0.5f, 0}, {(i - 1) * 420.0f, 95}, {380, 120});
         Button* button = AddButton(b, "UI/Menu/DifficultyNoTick");
-        *captions[i] = AddRichText(Rect("Text", b, {0.5f, 0.5f}, {30, 0}, {280, 100}), Localisation::GetString(names[i]), 48);
+        // Authored with the key; the scene's translator writes them.
+        *captions[i] = AddWords(Rect("Text", b, {0.5f, 0.5f}, {30, 0}, {280, 100}), names[i], 48);
         button->AddListener([self, i] {
             if (self) self->WorldSelection(i);
         });
         controller->m_arrButtonDiffcult.emplace_back(button);
     }
 
-    // The daily gift screen goes here: until it exists, m_objScreenGiftDaily stays empty and the
-    // once-a-day check only records the day.
+    // The daily gift, shown by the controller's once-a-day check.
+    DailyGiftPopup gift = AddDailyGiftPopup();
+    controller->m_objScreenGiftDaily = gift.root;
+
+    auto* words = e.CreateObject("WorldSelectionLocalisation")->AddComponent<WorldSelectionLocalisation>();
+    words->easyText = controller->m_txtEasy;
+    words->normalText = controller->m_txtNormal;
+    words->hardText = controller->m_txtHard;
+    words->dailyRewardText = gift.title;
 
     // The top bar: the hub has nowhere to go back to, so its back button is not shown.
     TopBarLayout top;

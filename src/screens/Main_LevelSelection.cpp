@@ -93,9 +93,9 @@ void Main_LevelSelection::Awake() {
     }
     int total = 0;
     for (int i = 0; i < static_cast<int>(m_ListStart.size()); ++i) total += StarOf(m_ListStart, i);
-    // The whole line comes from the table, so every language places its word around the numbers.
     if (Label* l = m_txtTotalStar.Get())
-        l->SetText(Localisation::GetStringWithValues("Current Stars", {std::to_string(total), std::to_string(MAX_STARS)}));
+        l->SetText(Localisation::GetString("Current Stars:") + " " + std::to_string(total) + " / " +
+                   std::to_string(MAX_STARS) + ".");
     if (TheAudio* sound = TheAudio::Instance_So) sound->Stop_SoundExtral();
 }
 

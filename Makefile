@@ -1,7 +1,7 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench debug clean install
+.PHONY: deps build play test test-asan bench fuzz debug clean install
 PREFIX ?= /usr/local
 
 deps:
@@ -14,8 +14,16 @@ build: deps
 play: build
 	./build/siegeline $(ARGS)
 
+# The fuzz targets run a few seconds each in `make test` (when clang is there), long in `make fuzz`.
+FUZZ_SECONDS ?= 600
+FUZZ_BRIEF_SECONDS ?= 5
+
 test: build
 	ctest --preset release
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_BRIEF_SECONDS)
+
+fuzz: deps
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_SECONDS)
 
 test-asan: deps
 	cmake --preset asan
@@ -34,4 +42,4 @@ debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-fuzz

@@ -117,7 +117,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
                            " is already using the save folder " + folder.Root() +
                            "; this copy stops without touching it";
         Log::Error(line);
-        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder" +
+                                              (lock.OtherHolder().empty() ? std::string()
+                                                                          : " (process " + lock.OtherHolder() + ")") +
+                                              ".\nClose that copy first: this one stops without changing anything.\n\n" +
+                                              folder.Root());
         backend->Close();
         return 3;
     }

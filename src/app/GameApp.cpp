@@ -18,7 +18,11 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebBackendFactory.h"
+#else
 #include "platform/backend/sdl/SdlBackendFactory.h"
+#endif
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
@@ -90,8 +94,13 @@ int RunGame(const CommandLine& options, const char* argv0) {
         auto headless = std::make_unique<HeadlessBackend>();
         headless->SetRecording(false);
         backend = std::move(headless);
-    } else
+    } else {
+#ifdef __EMSCRIPTEN__
+        backend = MakeWebBackend();
+#else
         backend = MakeSdlBackend();
+#endif
+    }
 
     BackendConfig config;
     config.fullscreen = options.fullscreen;
@@ -230,7 +239,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
     DrawList list;
     int lastTargetFps = -1;
     bool lastKeepOn = !GameTime::KeepScreenOn();
-    for (int frame = 0;; ++frame) {
+    // One frame of the game; false ends the run. The backend decides who calls it: a desktop loops,
+    // a browser calls it from its animation frame.
+    int frame = 0;
+    auto frameStep = [&]() -> bool {
         RawInput input;
         double seconds = 0;
         const bool replaying = recorder.Replaying();
@@ -239,7 +251,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (frame % 120 == 0) {
                 RawInput window;
                 backend->PollInput(window);
-                if (window.quitRequested) break;
+                if (window.quitRequested) return false;
             }
             recorder.NextReplayFrame(input, seconds);
         } else {
@@ -248,7 +260,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (autoPlayer) autoPlayer->Drive(input);
             if (campaign) campaign->Drive(input);
             inputLog.Record(GameTime::FrameCount() + 1, input);
-            if (input.quitRequested) break;
+            if (input.quitRequested) return false;
             seconds = backend->FrameSeconds();
         }
         recorder.Record(seconds, input);
@@ -286,7 +298,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
                 if (engine.ActiveSceneName() == "Gameplay") engine.LoadScene("Gameplay");
             }
         }
-        if (recorder.Replaying()) continue;
+        if (recorder.Replaying()) {
+            ++frame;
+            return true;
+        }
 
         if (GameTime::TargetFrameRate() != lastTargetFps) {
             lastTargetFps = GameTime::TargetFrameRate();
@@ -311,16 +326,17 @@ int RunGame(const CommandLine& options, const char* argv0) {
                 const std::string next = batch->StartNext(launch);
                 if (!next.empty() && engine.LoadSceneNow(next)) {
                     autoPlayer = std::make_unique<AutoPlayer>();
-                    continue;
+                    ++frame;
+                    return true;
                 }
                 std::printf("%s\n", batch->Summary().c_str());
             }
-            break;
+            return false;
         }
         if (campaign) {
             for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-            if (campaign->Finished()) break;
+            if (campaign->Finished()) return false;
         }
         if (inputLog.Replaying()) {
             const int state = battleprobe::BattleState();
@@ -330,13 +346,16 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (replayEndFrames > 0 && --replayEndFrames == 0) {
                 std::printf("%s\n", battleprobe::ResultLine(state == Winning + 1, GameTime::Time() - battleStartTime).c_str());
                 std::fflush(stdout);
-                break;
+                return false;
             }
         }
-        if (AppContext::QuitRequested()) break;
-        if (GameWantsExit(exitCode)) break;
-        if (frames > 0 && ++countedFrames >= frames) break;
-    }
+        if (AppContext::QuitRequested()) return false;
+        if (GameWantsExit(exitCode)) return false;
+        if (frames > 0 && ++countedFrames >= frames) return false;
+        ++frame;
+        return true;
+    };
+    backend->RunFrames([](void* step) { return (*static_cast<decltype(frameStep)*>(step))(); }, &frameStep);
 
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();

@@ -1,7 +1,7 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench debug clean install
+.PHONY: deps build play test test-asan bench balance debug clean install
 PREFIX ?= /usr/local
 
 deps:
@@ -28,6 +28,10 @@ bench: build
 # The game, its assets, a desktop entry and an icon under PREFIX (DESTDIR is honoured too).
 install: build
 	cmake --install build --prefix "$(PREFIX)"
+
+# Every level of every world on every difficulty, seeds 1-5, by the built-in player; writes docs/balance.md.
+balance: build
+	python3 tools/balance/balance.py --write docs/balance.md $(ARGS)
 
 debug: deps
 	cmake --preset debug

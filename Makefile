@@ -1,8 +1,11 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench balance debug clean install
+.PHONY: deps build play test test-asan bench balance debug clean install web serve test-web
 PREFIX ?= /usr/local
+# make serve: localhost only; HOST=0.0.0.0 lets a phone on the same network open it.
+HOST ?= 127.0.0.1
+PORT ?= 8000
 
 deps:
 	@./scripts/install-deps
@@ -16,6 +19,11 @@ play: build
 
 test: build
 	ctest --preset release
+	JOBS=$(JOBS) ./scripts/test-web
+
+# Only the browser tests (builds build-web/ first).
+test-web: deps
+	JOBS=$(JOBS) ./scripts/test-web
 
 test-asan: deps
 	cmake --preset asan
@@ -33,9 +41,17 @@ install: build
 balance: build
 	python3 tools/balance/balance.py --write docs/balance.md $(ARGS)
 
+# The browser build in build-web/ (not part of `build`): Debian's emscripten, pugixml from source.
+web: deps
+	JOBS=$(JOBS) ./scripts/build-web
+
+serve: web
+	@echo "Siegeline on http://$(HOST):$(PORT)/ (Ctrl+C stops)"
+	python3 -m http.server --bind $(HOST) --directory build-web $(PORT)
+
 debug: deps
 	cmake --preset debug
 	cmake --build --preset debug -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-web

@@ -8,13 +8,20 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/BattleProbe.h"
+#include "app/BattleRecorder.h"
+#include "battle/GAME_STATUS.h"
 #include "app/BatchPlay.h"
 #include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebBackendFactory.h"
+#else
 #include "platform/backend/sdl/SdlBackendFactory.h"
+#endif
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
@@ -33,6 +40,8 @@
 #include "battle/Main_Gameplay.h"
 #include "levels/LevelTemplateLoader.h"
 #include "scenes/Game.h"
+#include "scenes/ResumeOfferPopup.h"
+#include "screens/ResumeOffer.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -83,8 +92,13 @@ int RunGame(const CommandLine& options, const char* argv0) {
         auto headless = std::make_unique<HeadlessBackend>();
         headless->SetRecording(false);
         backend = std::move(headless);
-    } else
+    } else {
+#ifdef __EMSCRIPTEN__
+        backend = MakeWebBackend();
+#else
         backend = MakeSdlBackend();
+#endif
+    }
 
     BackendConfig config;
     config.fullscreen = options.fullscreen;
@@ -147,6 +161,22 @@ int RunGame(const CommandLine& options, const char* argv0) {
     engine.AddSystem(&PhysicsSystem::Get());
     engine.AddSystem(&RenderSystem::Get());
 
+    // A battle the app lost comes back through the same door a chosen battle opens.
+    BattleRecorder recorder(folder, prefs);
+    engine.SetSceneLoadObserver([&recorder](const std::string& name) { recorder.OnSceneLoading(name); });
+    const bool lostBattle = lock.Held() && recorder.FindLostBattle();
+    const bool plainStart = options.scene.empty() && options.world == 0 && !options.autoplay &&
+                            options.replayFile.empty() && !options.resume;
+    bool offerResume = false;
+    if (lostBattle && options.resume) {
+        recorder.ResumeOnNextBattle();
+    } else if (lostBattle && plainStart) {
+        offerResume = true;
+        recorder.HoldRecording(true);
+    } else if (options.resume) {
+        Log::Info("--resume: there is no interrupted battle to resume; starting as usual");
+    }
+
     GameLaunch launch;
     launch.scene = options.scene;
     launch.world = options.world;
@@ -156,6 +186,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.autoplay = options.autoplay;
     launch.campaign = options.campaign;
     launch.cheats = options.cheats;
+    if (lostBattle && options.resume) launch.scene = "Gameplay";
     std::unique_ptr<BatchPlay> batch;
     if (options.levelsFrom > 0 || options.seedRange) batch = std::make_unique<BatchPlay>(options, prefs);
     std::string first = batch ? batch->StartNext(launch) : RegisterGame(launch);
@@ -174,7 +205,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
 
     int frames = options.frames;
     if (batch) frames = 0; // a batch ends with its last battle
-    if (frames == 0 && options.headless && !options.autoplay) {
+    if (frames == 0 && options.headless && !options.autoplay && options.replayFile.empty()) {
         frames = 600;
         Log::Info("headless run without --frames: stopping after 600 frames");
     }
@@ -192,26 +223,76 @@ int RunGame(const CommandLine& options, const char* argv0) {
     } else if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>();
     }
+    if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
+    // --replay: the battle's end is the replay's end.
+    int replayEndFrames = -1;
+    double battleStartTime = -1;
+    int countedFrames = 0;
 
     int exitCode = 0;
     DrawList list;
     int lastTargetFps = -1;
     bool lastKeepOn = !GameTime::KeepScreenOn();
-    for (int frame = 0;; ++frame) {
+    // One frame of the game; false ends the run. The backend decides who calls it: a desktop loops,
+    // a browser calls it from its animation frame.
+    int frame = 0;
+    auto frameStep = [&]() -> bool {
         RawInput input;
-        backend->PollInput(input);
-        if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
-        if (autoPlayer) autoPlayer->Drive(input);
-        if (campaign) campaign->Drive(input);
-        inputLog.Record(GameTime::FrameCount() + 1, input);
-        if (input.quitRequested) break;
+        double seconds = 0;
+        const bool replaying = recorder.Replaying();
+        if (replaying) {
+            // At full speed: no drawing, no waiting for the display, only a glance at the window.
+            if (frame % 120 == 0) {
+                RawInput window;
+                backend->PollInput(window);
+                if (window.quitRequested) return false;
+            }
+            recorder.NextReplayFrame(input, seconds);
+        } else {
+            backend->PollInput(input);
+            if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
+            if (autoPlayer) autoPlayer->Drive(input);
+            if (campaign) campaign->Drive(input);
+            inputLog.Record(GameTime::FrameCount() + 1, input);
+            if (input.quitRequested) return false;
+            seconds = backend->FrameSeconds();
+        }
+        recorder.Record(seconds, input);
         if (input.focusLost) {
             prefs.Save();
+            recorder.Sync();
             engine.ApplicationPause(true);
         }
         if (input.focusGained) engine.ApplicationPause(false);
 
-        engine.Frame(backend->FrameSeconds(), input);
+        engine.Frame(seconds, input);
+        recorder.AfterFrame();
+        if (options.hashAtFrame > 0 && recorder.InBattle() && recorder.BattleFrame() == options.hashAtFrame) {
+            std::printf("battle-hash frame=%d hash=%016llx\n", recorder.BattleFrame(),
+                        static_cast<unsigned long long>(battleprobe::StateHash()));
+            std::fflush(stdout);
+            return false;
+        }
+        if (recorder.ReplayJustEnded()) recorder.PauseAfterReplay();
+
+        if (offerResume) {
+            ResumeOffer::Choice choice = ResumeOffer::TakeChoice();
+            if (choice == ResumeOffer::Choice::Resume) {
+                offerResume = false;
+                recorder.ResumeOnNextBattle();
+                engine.LoadScene("Gameplay");
+            } else if (choice == ResumeOffer::Choice::GiveUp) {
+                offerResume = false;
+                recorder.DiscardLostBattle();
+                recorder.HoldRecording(false);
+                // A battle opened under the offer starts again, now with a journal of its own.
+                if (engine.ActiveSceneName() == "Gameplay") engine.LoadScene("Gameplay");
+            }
+        }
+        if (recorder.Replaying()) {
+            ++frame;
+            return true;
+        }
 
         if (GameTime::TargetFrameRate() != lastTargetFps) {
             lastTargetFps = GameTime::TargetFrameRate();
@@ -231,29 +312,48 @@ int RunGame(const CommandLine& options, const char* argv0) {
         if (autoPlayer && autoPlayer->Finished()) {
             std::printf("%s\n", batch ? batch->Record(autoPlayer->ResultLine()).c_str() : autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
+            recorder.EndBattleNow(); // played to its end: nothing to come back to
             if (batch) {
                 const std::string next = batch->StartNext(launch);
                 if (!next.empty() && engine.LoadSceneNow(next)) {
                     autoPlayer = std::make_unique<AutoPlayer>();
-                    continue;
+                    ++frame;
+                    return true;
                 }
                 std::printf("%s\n", batch->Summary().c_str());
             }
-            break;
+            return false;
         }
         if (campaign) {
             for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-            if (campaign->Finished()) break;
+            if (campaign->Finished()) return false;
         }
-        if (AppContext::QuitRequested()) break;
-        if (GameWantsExit(exitCode)) break;
-        if (frames > 0 && frame + 1 >= frames) break;
-    }
+        if (inputLog.Replaying()) {
+            const int state = battleprobe::BattleState();
+            if (state > 0 && battleStartTime < 0) battleStartTime = GameTime::Time();
+            // The victory routine stores the stars a second after the win; let it finish first.
+            if (replayEndFrames < 0 && (state == Winning + 1 || state == Losing + 1)) replayEndFrames = 90;
+            if (replayEndFrames > 0 && --replayEndFrames == 0) {
+                std::printf("%s\n", battleprobe::ResultLine(state == Winning + 1, GameTime::Time() - battleStartTime).c_str());
+                std::fflush(stdout);
+                return false;
+            }
+        }
+        if (AppContext::QuitRequested()) return false;
+        if (GameWantsExit(exitCode)) return false;
+        if (frames > 0 && ++countedFrames >= frames) return false;
+        ++frame;
+        return true;
+    };
+    backend->RunFrames([](void* step) { return (*static_cast<decltype(frameStep)*>(step))(); }, &frameStep);
 
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();
     prefs.Save();
+    // Closed mid-battle: the journal stays, so the next start can offer the battle back.
+    recorder.Close();
+    engine.SetSceneLoadObserver(nullptr);
     engine.Reset();
     for (EngineSystem* s : {static_cast<EngineSystem*>(&inputSystem), static_cast<EngineSystem*>(&CanvasSystem::Get()),
                             static_cast<EngineSystem*>(&PhysicsSystem::Get()),

@@ -292,7 +292,10 @@ def button_svg(world, rng):
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="500px" height="310px" viewBox="0 0 500 310">',
            f"  <!-- World {world} on the world selection: its battlefield from above. Written by tools/levelgen. -->",
            '  <defs><clipPath id="card"><rect x="8" y="8" width="484" height="288" rx="30"/></clipPath></defs>',
-           '  <rect x="8" y="16" width="484" height="288" rx="30" fill="#000" opacity="0.3"/>',
+           # The drop shadow only where it shows, below and beside the card (the locked shade lies on top).
+           '  <path d="M38 16 L462 16 A30 30 0 0 1 492 46 L492 274 A30 30 0 0 1 462 304 L38 304 A30 30 0 0 1 8 274 L8 46 '
+           'A30 30 0 0 1 38 16 Z M38 8 L462 8 A30 30 0 0 1 492 38 L492 266 A30 30 0 0 1 462 296 L38 296 A30 30 0 0 1 8 266 '
+           'L8 38 A30 30 0 0 1 38 8 Z" fill="#000" fill-rule="evenodd" opacity="0.3"/>',
            '  <g clip-path="url(#card)">',
            f'    <rect x="8" y="8" width="484" height="288" fill="{base}"/>']
     for colour, count in ((dark, 7), (light, 5)):

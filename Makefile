@@ -1,7 +1,7 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench balance debug clean install web serve test-web
+.PHONY: deps build play test test-asan bench fuzz balance debug clean install web serve test-web
 PREFIX ?= /usr/local
 # make serve: localhost only; HOST=0.0.0.0 lets a phone on the same network open it.
 HOST ?= 127.0.0.1
@@ -17,13 +17,21 @@ build: deps
 play: build
 	./build/siegeline $(ARGS)
 
+# The fuzz targets run a few seconds each in `make test` (when clang is there), long in `make fuzz`.
+FUZZ_SECONDS ?= 600
+FUZZ_BRIEF_SECONDS ?= 5
+
 test: build
 	ctest --preset release
 	JOBS=$(JOBS) ./scripts/test-web
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_BRIEF_SECONDS)
 
 # Only the browser tests (builds build-web/ first).
 test-web: deps
 	JOBS=$(JOBS) ./scripts/test-web
+
+fuzz: deps
+	JOBS=$(JOBS) ./scripts/fuzz $(FUZZ_SECONDS)
 
 test-asan: deps
 	cmake --preset asan
@@ -54,4 +62,4 @@ debug: deps
 	cmake --build --preset debug -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-asan build-web
+	rm -rf build build-debug build-asan build-web build-fuzz

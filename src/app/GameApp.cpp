@@ -11,6 +11,7 @@
 #include "app/BattleProbe.h"
 #include "app/BattleRecorder.h"
 #include "battle/GAME_STATUS.h"
+#include "battle/TheIndexLevelManager.h"
 #include "app/BatchPlay.h"
 #include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "battle/Main_Gameplay.h"
 #include "levels/LevelTemplateLoader.h"
+#include "scenes/BootScene.h"
 #include "scenes/Game.h"
 #include "scenes/ResumeOfferPopup.h"
 #include "screens/ResumeOffer.h"
@@ -124,7 +126,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
                            " is already using the save folder " + folder.Root() +
                            "; this copy stops without touching it";
         Log::Error(line);
-        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder" +
+                                              (lock.OtherHolder().empty() ? std::string()
+                                                                          : " (process " + lock.OtherHolder() + ")") +
+                                              ".\nClose that copy first: this one stops without changing anything.\n\n" +
+                                              folder.Root());
         backend->Close();
         return 3;
     }
@@ -268,10 +274,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
         engine.Frame(seconds, input);
         recorder.AfterFrame();
         if (options.hashAtFrame > 0 && recorder.InBattle() && recorder.BattleFrame() == options.hashAtFrame) {
-            std::printf("battle-hash frame=%d hash=%016llx\n", recorder.BattleFrame(),
+            std::printf("battle-hash world=%d level=%d frame=%d hash=%016llx\n", TheIndexLevelManager::INDEX_WORKD + 1,
+                        TheIndexLevelManager::INDEX_LEVEL + 1, recorder.BattleFrame(),
                         static_cast<unsigned long long>(battleprobe::StateHash()));
             std::fflush(stdout);
-            return false;
         }
         if (recorder.ReplayJustEnded()) recorder.PauseAfterReplay();
 
@@ -280,7 +286,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (choice == ResumeOffer::Choice::Resume) {
                 offerResume = false;
                 recorder.ResumeOnNextBattle();
-                engine.LoadScene("Gameplay");
+                // The way --resume goes: the boot scene first, so the battle meets the same kept
+                // objects (the music and sound players) it had the first time.
+                RegisterBootScene("Gameplay");
+                engine.LoadScene("Boot");
             } else if (choice == ResumeOffer::Choice::GiveUp) {
                 offerResume = false;
                 recorder.DiscardLostBattle();

@@ -125,6 +125,13 @@ void AutoPlayer::Drive(RawInput& input) {
     }
 }
 
+std::optional<Vec2> AutoPlayer::Advise() {
+    if (finished_) return std::nullopt;
+    Plan p = Think();
+    if (!p.tap) return std::nullopt;
+    return p.at;
+}
+
 AutoPlayer::Plan AutoPlayer::TapObject(const char* name) const {
     SceneObject* o = Engine::Get().Find(name);
     if (!o) return {};

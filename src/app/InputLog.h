@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/Backend.h"
 
@@ -12,6 +13,8 @@ class InputLog {
 public:
     bool OpenForRecord(const std::string& path);
     bool OpenForReplay(const std::string& path);
+    // The record's text; `name` is only for the log lines. False (logged) when it is not a record.
+    bool ParseReplay(std::string_view text, const std::string& name);
     bool Recording() const { return out_ != nullptr; }
     bool Replaying() const { return replaying_; }
     void Record(uint64_t frame, const platform::RawInput& in);

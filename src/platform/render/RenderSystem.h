@@ -29,14 +29,22 @@ public:
     void Add(WorldDrawable* d);
     void Remove(WorldDrawable* d);
     void Reorder(WorldDrawable* d);
+    void SetRunning(WorldDrawable* d, bool running);
     size_t Count() const { return count_; }
 
 private:
+    // Whether it runs sits beside the pointer: a battle keeps thousands of pooled effects switched
+    // off, and looking at each of them every frame would cost a cache miss apiece.
+    struct Item {
+        WorldDrawable* drawable; // null where one was removed
+        bool running;
+    };
     struct Bucket {
         int order;
-        std::vector<WorldDrawable*> items; // by creation order; null where one was removed
+        std::vector<Item> items; // by creation order
         size_t dead = 0;
     };
+    Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);
     static void Compact(Bucket& b);
 

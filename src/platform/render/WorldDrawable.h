@@ -13,11 +13,13 @@ struct DrawList;
 
 class WorldDrawable : public Component {
 public:
+    WorldDrawable() { hearsRunning_ = true; }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
 
     void Awake() override;
     void OnDestroy() override;
+    void OnRunningChanged() override;
     // Adds this frame's commands; called only while active and enabled.
     virtual void Emit(DrawList& list, const CameraView& camera) const = 0;
 

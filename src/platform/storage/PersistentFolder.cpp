@@ -85,6 +85,7 @@ bool PersistentFolder::Delete(const std::string& fileName) const {
         Log::Warning("persistent folder: could not delete " + path.string() + ": " + ec.message());
         return false;
     }
+    NotifyFileSaved(path.string());
     return true;
 }
 

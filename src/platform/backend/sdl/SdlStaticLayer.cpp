@@ -71,7 +71,14 @@ size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& p
 bool SdlStaticLayer::Build(const DrawList& list, size_t count, int w, int h, const Painter& paint) {
     if (!texture_ || w != width_ || h != height_) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        // In the window's own pixel format when there is one, so putting the layer on the screen
+        // is a straight copy rather than a conversion of every pixel.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            const Uint32 own = SDL_GetWindowPixelFormat(window);
+            if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4) format = own;
+        }
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!texture_) {
             Log::Warning(std::string("sdl: no texture for the still part of the frame: ") + SDL_GetError());
             renderer_ = nullptr; // do not ask again every frame

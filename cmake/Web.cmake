@@ -52,6 +52,6 @@ set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${S
 target_link_options(game PRIVATE
   "SHELL:-s ENVIRONMENT=web" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s EXIT_RUNTIME=0" "SHELL:-s FORCE_FILESYSTEM=1"
-  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_siegeline_page_hidden','_siegeline_page_shown','_siegeline_coach','_siegeline_coach_result','_siegeline_coach_state']"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_siegeline_page_hidden','_siegeline_page_shown','_siegeline_coach','_siegeline_coach_result','_siegeline_coach_state','_siegeline_coach_campaign']"
   "SHELL:--js-library ${WEB_LIBRARY}" -lidbfs.js
   "SHELL:--preload-file ${SIEGELINE_WEB_ASSETS}@/assets")

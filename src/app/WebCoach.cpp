@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
+#include "app/CampaignPlayer.h"
 #include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
 #include "levels/ThePrefabLevel.h"
@@ -24,12 +25,58 @@ namespace {
 
 std::unique_ptr<AutoPlayer> coach;
 const Main_Gameplay* coachedBattle = nullptr;
+// From the splash: the campaign player goes through the screens and plays one battle.
+std::unique_ptr<CampaignPlayer> campaign;
+std::string campaignResult;
+
+// A person in a hurry plays at double speed: the fast button once the waves come.
+bool FastSpeedTap(float* out) {
+    TheGameStatus* status = TheGameStatus::Instance;
+    if (!Main_Gameplay::Instance || !status || status->m_eGamestatus != Playing ||
+        platform::GameTime::TimeScale() >= 1.5f)
+        return false;
+    platform::Button* fast = status->m_buFastSpeed.Get();
+    if (!fast || !fast->GameObject().ActiveInHierarchy()) return false;
+    platform::Vec2 at = platform::RectTransform::Of(fast->GameObject()).ScreenCenter();
+    out[0] = at.x;
+    out[1] = at.y;
+    return true;
+}
+
+int CampaignAdvice(float* out) {
+    for (const std::string& line : campaign->TakeLines())
+        if (line.rfind("result:", 0) == 0) campaignResult = line;
+    if (campaign->Finished()) return 2;
+    if (FastSpeedTap(out)) return 1;
+    std::optional<CampaignPlayer::Gesture> g = campaign->Advise();
+    for (const std::string& line : campaign->TakeLines())
+        if (line.rfind("result:", 0) == 0) campaignResult = line;
+    if (campaign->Finished()) return 2;
+    if (!g) return 0;
+    out[0] = g->from.x;
+    out[1] = g->from.y;
+    out[2] = g->to.x;
+    out[3] = g->to.y;
+    return g->swipe ? 3 : 1;
+}
 
 } // namespace
 
-// 0: nothing to tap now; 1: tap at out[0], out[1] (reference canvas pixels); 2: the battle is
-// decided (siegeline_coach_result says how).
+// The next gestures come from the campaign player (from the splash, easy, World 1, one battle)
+// instead of the battle player.
+extern "C" EMSCRIPTEN_KEEPALIVE void siegeline_coach_campaign() {
+    CampaignPlayer::Options options;
+    options.battles = 1;
+    options.world = 1;
+    options.difficulty = 0;
+    campaign = std::make_unique<CampaignPlayer>(options);
+    campaignResult.clear();
+}
+
+// 0: nothing to tap now; 1: tap at out[0], out[1] (reference canvas pixels); 3: swipe from there
+// to out[2], out[3]; 2: the battle is decided (siegeline_coach_result says how).
 extern "C" EMSCRIPTEN_KEEPALIVE int siegeline_coach(float* out) {
+    if (campaign) return CampaignAdvice(out);
     const Main_Gameplay* battle = Main_Gameplay::Instance;
     if (!battle) return 0;
     if (!coach || coachedBattle != battle) {
@@ -37,16 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int siegeline_coach(float* out) {
         coachedBattle = battle;
     }
     if (coach->Finished()) return 2;
-    // A person in a hurry plays at double speed.
-    TheGameStatus* status = TheGameStatus::Instance;
-    if (status && status->m_eGamestatus == Playing && platform::GameTime::TimeScale() < 1.5f) {
-        if (platform::Button* fast = status->m_buFastSpeed.Get(); fast && fast->GameObject().ActiveInHierarchy()) {
-            platform::Vec2 at = platform::RectTransform::Of(fast->GameObject()).ScreenCenter();
-            out[0] = at.x;
-            out[1] = at.y;
-            return 1;
-        }
-    }
+    if (FastSpeedTap(out)) return 1;
     std::optional<platform::Vec2> tap = coach->Advise();
     if (coach->Finished()) return 2;
     if (!tap) return 0;
@@ -56,6 +94,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int siegeline_coach(float* out) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* siegeline_coach_result() {
+    if (campaign) return campaignResult.c_str();
     return coach ? coach->ResultLine().c_str() : "";
 }
 

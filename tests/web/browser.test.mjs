@@ -95,7 +95,20 @@ async function colours(page) {
   });
 }
 
-// Taps where the built-in player would, until `done` says stop or the time runs out.
+// One finger down at `from`, along to `to`, and up: a page turn.
+async function swipe(page, from, to) {
+  const cdp = page.cdp || (page.cdp = await page.context().newCDPSession(page));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y }] });
+  for (let i = 1; i <= 8; ++i) {
+    const t = i / 8;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove',
+      touchPoints: [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }] });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Taps (and swipes) where the built-in player would, until `done` says stop or the time runs out.
 async function playByTouch(page, done, seconds) {
   const until = Date.now() + seconds * 1000;
   let taps = 0;
@@ -106,6 +119,9 @@ async function playByTouch(page, done, seconds) {
     if (advice.kind === 2) return { taps, state: s, result: await page.evaluate(() => window.siegeline.coachResult()) };
     if (advice.kind === 1) {
       await page.touchscreen.tap(advice.x, advice.y);
+      taps++;
+    } else if (advice.kind === 3) {
+      await swipe(page, { x: advice.x, y: advice.y }, { x: advice.toX, y: advice.toY });
       taps++;
     }
     await page.waitForTimeout(120);
@@ -167,13 +183,18 @@ test('the page loads, draws the first screens and letterboxes them, turned or no
   await context.close();
 });
 
-test('a battle played by touch: the tower menu opens, back pauses, hiding saves, the win is kept over a reload', async () => {
+test('from the splash to a won level by touch: the tower menu opens, back pauses, hiding saves, the win is kept over a reload', async () => {
   const context = await browser.newContext(phone);
-  const page = await open(context, '?world=1&level=1&difficulty=easy&seed=11');
-  assert.equal((await state(page)).scene, 'Gameplay');
+  const page = await open(context, '?seed=11');
+  await page.evaluate(() => window.siegeline.coachCampaign());
 
-  // Up to the first build: the coach first closes the tutorial, then taps a build spot.
-  await playByTouch(page, s => s.towerMenu === '1', 20);
+  // Through the menu, world and level selection into the battle, up to the first build: the
+  // coach closes the tutorial, then taps a build spot.
+  await playByTouch(page, s => s.scene === 'WorldSelection', 30);
+  await page.waitForTimeout(600);
+  await page.screenshot({ path: path.join(shots, 'world-selection.png'), scale: 'css' });
+  await playByTouch(page, s => s.towerMenu === '1', 60);
+  assert.equal((await state(page)).scene, 'Gameplay');
   await page.screenshot({ path: path.join(shots, 'tower-menu.png'), scale: 'css' });
   assert.equal((await state(page)).towerMenu, '1', 'a tap on a build spot opens the tower menu');
 
@@ -215,7 +236,7 @@ test('a battle played by touch: the tower menu opens, back pauses, hiding saves,
                                              decoded: window.siegeline.stats.soundsDecoded, errors: window.siegeline.stats.soundErrors }));
   await page.waitForTimeout(2000);
   await page.screenshot({ path: path.join(shots, 'battle-end.png'), scale: 'css' });
-  assert.match(end.result || '', /^result: win stars=[123] /, 'the battle is won by touch');
+  assert.match(end.result || '', /^result: win stars=[123] /, `the battle is won by touch: ${end.result}`);
   assert.equal(report.sound.state, 'running', 'the sound is on after the first tap');
   assert.ok(report.sound.started > 5 && report.sound.errors === 0, `sounds played: ${JSON.stringify(report.sound)}`);
 
@@ -234,14 +255,24 @@ test('a battle played by touch: the tower menu opens, back pauses, hiding saves,
   await context.close();
 });
 
-test('Arabic text is drawn shaped and right to left', async () => {
+test('in Arabic, from the splash to a won level by touch, the text drawn shaped and right to left', async () => {
   const context = await browser.newContext({ ...phone, locale: 'ar' });
-  const page = await open(context, '?world=1&level=1&lang=Arabic');
-  await page.waitForTimeout(1500);
+  const page = await open(context, '?lang=Arabic&seed=12');
+  await page.evaluate(() => window.siegeline.coachCampaign());
+  await playByTouch(page, s => s.scene === 'WorldSelection', 30);
+  await page.waitForTimeout(600);
+  await page.screenshot({ path: path.join(shots, 'arabic-world-selection.png'), scale: 'css' });
+  await playByTouch(page, s => s.scene === 'Gameplay', 40);
+  await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(shots, 'arabic.png'), scale: 'css' });
+  const end = await playByTouch(page, () => false, 150);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shots, 'arabic-battle-end.png'), scale: 'css' });
+  assert.match(end.result || '', /^result: win stars=[123] /, `the battle is won by touch: ${end.result}`);
+
   const texts = await page.evaluate(() => window.siegeline.stats.rightToLeftTexts);
   const arabic = texts.find(t => /[\u0621-\u064a]{3}/.test(t));
-  assert.ok(arabic, `the game drew right-to-left Arabic text (drawn: ${JSON.stringify(texts.slice(0, 5))})`);
+  assert.ok(arabic, `the game drew Arabic text (drawn: ${JSON.stringify(texts.slice(0, 5))})`);
   // Joined letters take their connected forms: the word drawn as the game draws it differs from
   // the same letters kept apart (a zero-width non-joiner between each) when shaping is on.
   const shaped = await page.evaluate(word => {
@@ -258,7 +289,7 @@ test('Arabic text is drawn shaped and right to left', async () => {
     const joined = draw(letters.join('')), apart = draw(letters.join('\u200c'));
     return { differs: joined.pixels !== apart.pixels, joinedWidth: joined.width, apartWidth: apart.width };
   }, arabic);
-  report.arabic = { sample: arabic, ...shaped };
+  report.arabic = { sample: arabic, result: end.result, ...shaped };
   assert.ok(shaped.differs, 'the canvas joins Arabic letters');
   assert.deepEqual(page.problems, []);
   await context.close();

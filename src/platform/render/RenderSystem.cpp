@@ -34,7 +34,7 @@ void RenderSystem::Add(WorldDrawable* d) {
                              [&](uint64_t s, const Item& w) { return s < seqOf(w.drawable); }) -
             b.items.begin());
     }
-    b.items.insert(b.items.begin() + static_cast<std::ptrdiff_t>(at), Item{d, d->IsRunning()});
+    b.items.insert(b.items.begin() + static_cast<std::ptrdiff_t>(at), ItemOf(d));
     for (size_t i = at; i < b.items.size(); ++i)
         if (b.items[i].drawable) b.items[i].drawable->drawIndex_ = i;
     d->drawBucketOrder_ = b.order;
@@ -53,13 +53,27 @@ void RenderSystem::SetRunning(WorldDrawable* d, bool running) {
     if (Item* item = Find(d)) item->running = running;
 }
 
+RenderSystem::Item RenderSystem::ItemOf(WorldDrawable* d) {
+    Item item{d, d->IsRunning(), false, d->PlacementSlot(), {}};
+    if (auto* sprite = dynamic_cast<SpriteDrawer*>(d)) {
+        item.sprite = true;
+        item.state = sprite->GetState();
+    }
+    return item;
+}
+
+void RenderSystem::Refresh(SpriteDrawer* d) {
+    if (!d->registered_) return;
+    if (Item* item = Find(d)) item->state = d->GetState();
+}
+
 void RenderSystem::Remove(WorldDrawable* d) {
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), d->drawBucketOrder_,
                                [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != d->drawBucketOrder_) return;
     Bucket& b = *it;
     if (d->drawIndex_ >= b.items.size() || b.items[d->drawIndex_].drawable != d) return;
-    b.items[d->drawIndex_] = Item{nullptr, false};
+    b.items[d->drawIndex_] = Item{nullptr, false, false, 0, {}};
     ++b.dead;
     --count_;
     if (b.dead > 64 && b.dead * 2 > b.items.size()) Compact(b);
@@ -89,8 +103,11 @@ void RenderSystem::Draw(DrawList& list) {
     Vec3 c = cam->GameObject().GetTransform().Position();
     CameraView view{c.x, c.y, cam->PixelsPerUnit()};
     for (const Bucket& b : buckets_)
-        for (const Item& item : b.items)
-            if (item.running) item.drawable->Emit(list, view);
+        for (const Item& item : b.items) {
+            if (!item.running) continue;
+            if (item.sprite) SpriteDrawer::Emit(item.state, item.slot, list, view);
+            else item.drawable->Emit(list, view);
+        }
 }
 
 void RenderSystem::Reset() {

@@ -458,13 +458,17 @@ var SiegelineWeb = {
       },
       // The built-in player's next tap (see WebCoach.cpp), for the browser tests' finger.
       coach: function() {
-        var out = _malloc(8);
+        var out = _malloc(16);
         var kind = Module['_siegeline_coach'](out);
-        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        var o = out >> 2;
+        var x = HEAPF32[o], y = HEAPF32[o + 1], x2 = HEAPF32[o + 2], y2 = HEAPF32[o + 3];
         _free(out);
-        var at = kind === 1 ? window['siegeline'].toPage(x, y) : null;
-        return {kind: kind, x: at ? at.x : 0, y: at ? at.y : 0, canvasX: x, canvasY: y};
+        var page = window['siegeline'].toPage;
+        var at = kind === 1 || kind === 3 ? page(x, y) : {x: 0, y: 0};
+        var to = kind === 3 ? page(x2, y2) : at;
+        return {kind: kind, x: at.x, y: at.y, toX: to.x, toY: to.y};
       },
+      coachCampaign: function() { Module['_siegeline_coach_campaign'](); },
       coachResult: function() { return UTF8ToString(Module['_siegeline_coach_result']()); },
       coachState: function() {
         var o = {};

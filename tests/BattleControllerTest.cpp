@@ -108,6 +108,23 @@ TEST(BattleController, MakesTheChosenLevelOrSaysWhichOneIsMissing) {
     }
 }
 
+// A level that is not there opens no battle: one line names it, and the player is back on the
+// level selection instead of before an empty field.
+TEST(BattleController, AMissingLevelGoesBackToTheLevelSelection) {
+    Engine::Get().RegisterScene("LevelSelection", [] { Engine::Get().CreateObject("Level buttons"); });
+    struct Forget {
+        ~Forget() { Engine::Get().UnregisterScene("LevelSelection"); }
+    } forget;
+    Battle b(1, 3);
+    b.w.Step(2);
+    EXPECT_EQ(Engine::Get().ActiveSceneName(), "LevelSelection");
+    EXPECT_NE(Engine::Get().Find("Level buttons"), nullptr);
+    EXPECT_EQ(Engine::Get().Find("Level_2_4"), nullptr);
+    int lines = 0;
+    for (const std::string& line : Log::Captured()) lines += line.find("Data/Levels/World_2/Level_4") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
 TEST(BattleController, DifficultyFactorFollowsTheChoice) {
     const struct {
         int difficulty;

@@ -22,6 +22,23 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_FALSE(o.sound);
 }
 
+TEST(CommandLine, AcceptsBatchRanges) {
+    ParseResult r = ParseCommandLine({"--autoplay", "--world", "3", "--levels", "2-30", "--seeds", "1-5"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->levelsFrom, 2);
+    EXPECT_EQ(r.options->levelsTo, 30);
+    EXPECT_EQ(r.options->seedsFrom, 1u);
+    EXPECT_EQ(r.options->seedsTo, 5u);
+    // One level, or one level with many seeds, are ranges too.
+    r = ParseCommandLine({"--autoplay", "--world", "3", "--levels", "7"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->levelsFrom, 7);
+    EXPECT_EQ(r.options->levelsTo, 7);
+    r = ParseCommandLine({"--autoplay", "--world", "3", "--level", "7", "--seeds", "4-9"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->seedRange);
+}
+
 TEST(CommandLine, TheCampaignTakesAWorldWithoutALevel) {
     ParseResult r = ParseCommandLine({"--autoplay", "--campaign", "--battles", "10", "--world", "2", "--difficulty", "normal"});
     ASSERT_TRUE(r.options) << r.error;
@@ -42,6 +59,17 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
                                                           {"--world", "1"},
                                                           {"--difficulty", "insane"},
                                                           {"--record", "a", "--replay", "b"},
+                                                          {"--autoplay", "--world", "2", "--levels", "5-3"},
+                                                          {"--autoplay", "--world", "2", "--levels", "0-3"},
+                                                          {"--autoplay", "--world", "2", "--levels", "1-31"},
+                                                          {"--autoplay", "--levels", "1-3"},
+                                                          {"--world", "2", "--levels", "1-3"},
+                                                          {"--autoplay", "--world", "2", "--level", "1", "--levels", "1-3"},
+                                                          {"--autoplay", "--world", "2", "--levels", "1-3", "--seeds", "x-2"},
+                                                          {"--autoplay", "--world", "2", "--levels", "1-3", "--seeds", "1-2",
+                                                           "--seed", "4"},
+                                                          {"--autoplay", "--seeds", "1-2"},
+                                                          {"--autoplay", "--world", "2", "--levels", "1-3", "--record", "f"},
                                                           {"--campaign"},
                                                           {"--autoplay", "--campaign", "--world", "1", "--level", "2"},
                                                           {"--autoplay", "--battles", "3"},

@@ -419,6 +419,9 @@ TEST_F(SceneFlow, TheDailyCheckStoresTheDayOncePerUtcDay) {
         EXPECT_EQ(h_.Prefs().GetInt("year", -1), expect.year);
         EXPECT_EQ(h_.Prefs().GetInt("month", -1), expect.month);
         EXPECT_EQ(h_.Prefs().GetInt("day", -1), expect.day);
+        SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get();
+        ASSERT_NE(gift, nullptr);
+        EXPECT_EQ(gift->ActiveSelf(), c.offered);
     }
 }
 

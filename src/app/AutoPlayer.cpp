@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/BattleProbe.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +93,8 @@ bool FindOpenGround(Vec2& screen) {
 } // namespace
 
 void AutoPlayer::Drive(RawInput& input) {
+    // The battle's clock runs from its first frame, as a replay of the same battle counts it.
+    if (startTime_ < 0 && Main_Gameplay::Instance && TheGameStatus::Instance) startTime_ = GameTime::Time();
     input.pointerDown = input.pointerUp = false;
     input.backKeyDown = false;
     if (phase_ == Phase::Pressing) {
@@ -137,16 +141,7 @@ AutoPlayer::Plan AutoPlayer::CloseTutorial() const {
 
 void AutoPlayer::Finish(bool won) {
     Main_Gameplay* g = Main_Gameplay::Instance;
-    int waves = g && g->m_thePrefabLevel ? g->m_thePrefabLevel->m_iIIIINumOfWave : 0;
-    // The store itself, so the line shows what a restart would find, the reward of this win included.
-    int gems = TheCoinAndGem::Instance ? TheCoinAndGem::Instance->GetGemUser() : 0;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "result: %s stars=%d hearts=%d kills=%d misses=%d waves=%d/%d coins=%d gems=%d sim_seconds=%.1f",
-                  won ? "win" : "loss", won && g ? g->GetStar() : 0, g ? g->m_iCurrentHeart : 0, g ? g->m_iKilled : 0,
-                  g ? g->m_iMiss : 0, g ? std::min(g->m_iCurrentWave + 1, waves) : 0, waves, g ? g->m_iCurrentCoin : 0,
-                  gems, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
-    result_ = line;
+    result_ = battleprobe::ResultLine(won, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
     won_ = won;
     stars_ = won && g ? g->GetStar() : 0;
     finished_ = true;

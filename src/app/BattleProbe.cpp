@@ -37,7 +37,8 @@ struct Fnv {
 std::string ResultLine(bool won, double simSeconds) {
     Main_Gameplay* g = Main_Gameplay::Instance;
     int waves = g && g->m_thePrefabLevel ? g->m_thePrefabLevel->m_iIIIINumOfWave : 0;
-    int gems = TheCoinAndGem::Instance ? TheCoinAndGem::Instance->GEM_USER : 0;
+    // The store itself, so the line shows what a restart would find, the reward of this win included.
+    int gems = TheCoinAndGem::Instance ? TheCoinAndGem::Instance->GetGemUser() : 0;
     char line[256];
     std::snprintf(line, sizeof line,
                   "result: %s stars=%d hearts=%d kills=%d misses=%d waves=%d/%d coins=%d gems=%d sim_seconds=%.1f",

@@ -42,6 +42,8 @@ public:
     // The app goes to the background or quits: everything written so far reaches the disk.
     void Sync() { writer_.Sync(); }
     void Close() { writer_.Close(); }
+    // The battle was played to its end (the built-in player has its result): its journal goes.
+    void EndBattleNow() { EndBattle(); }
 
     bool InBattle() const { return inBattle_; }
     // Frames of this battle run so far (a replayed battle counts its replayed frames).

@@ -36,6 +36,7 @@ constexpr int kFramesAfterTouch = 20;
 constexpr int kSwipeFrames = 8;
 // Screens answer in well under this; longer means something is stuck.
 constexpr double kStepTimeout = 60;
+constexpr int kLossesToGiveUp = 3;
 
 bool OnScene(const char* pName) { return Engine::Get().ActiveSceneName() == pName; }
 
@@ -215,14 +216,22 @@ void CampaignPlayer::PlayBattle() {
     if (!battle_->Finished()) return;
     lines_.push_back(battle_->ResultLine());
     ++battles_;
+    const int level = TheIndexLevelManager::INDEX_LEVEL + 1;
     if (battle_->Won()) {
         ++wins_;
         stars_ += battle_->Stars();
+        lossesInARow_ = 0;
+    } else {
+        lossesInARow_ = level == lastLevel_ ? lossesInARow_ + 1 : 1;
     }
-    lastLevel_ = TheIndexLevelManager::INDEX_LEVEL + 1;
+    lastLevel_ = level;
     finishedBattle_ = platform::Ref<TheGameStatus>(TheGameStatus::Instance);
     battle_.reset();
     if (options_.battles > 0 && battles_ >= options_.battles) return EndCampaign("");
+    // Without a bound, a level the player cannot win would be replayed for ever.
+    if (options_.battles == 0 && lossesInARow_ >= kLossesToGiveUp)
+        return EndCampaign("level " + std::to_string(level) + " was lost " + std::to_string(kLossesToGiveUp) +
+                           " times running");
     GoTo(Step::AfterBattle);
 }
 

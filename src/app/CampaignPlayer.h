@@ -78,6 +78,7 @@ private:
     // The state machine of the battle just recorded: a different one means its restart has opened.
     platform::Ref<TheGameStatus> finishedBattle_;
     int lastLevel_ = 0;
+    int lossesInARow_ = 0; // of the same level
     int battles_ = 0, wins_ = 0, stars_ = 0;
     double battleSeconds_ = 0;
     std::vector<std::string> lines_;

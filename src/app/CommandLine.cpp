@@ -12,6 +12,17 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
     return true;
 }
 
+// "A-B" or a single "A", both within lo..hi and A <= B.
+bool ParseRange(const std::string& s, long long lo, long long hi, long long& from, long long& to) {
+    const size_t dash = s.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseInt(s, lo, hi, from)) return false;
+        to = from;
+        return true;
+    }
+    return ParseInt(s.substr(0, dash), lo, hi, from) && ParseInt(s.substr(dash + 1), lo, hi, to) && from <= to;
+}
+
 } // namespace
 
 const char* UsageText() {
@@ -20,6 +31,7 @@ const char* UsageText() {
            "                 [--world W --level L] [--difficulty easy|normal|hard]\n"
            "                 [--autoplay] [--record FILE] [--replay FILE] [--resume] [--nosound] [--cheats]\n"
            "                 [--autoplay --campaign [--battles N] [--world W] [--difficulty D]]\n"
+           "                 [--autoplay --world W --levels A-B [--seeds S1-S2]]\n"
            "                 [-h | --help] [-v | --version]\n";
 }
 
@@ -93,6 +105,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(v) || !ParseInt(v, 1, 30, n)) return fail("--level wants a level number from 1 to 30");
             o.level = static_cast<int>(n);
+        } else if (a == "--levels") {
+            long long from = 0, to = 0;
+            if (!value(v) || !ParseRange(v, 1, 30, from, to))
+                return fail("--levels wants a range of level numbers such as 1-30");
+            o.levelsFrom = static_cast<int>(from);
+            o.levelsTo = static_cast<int>(to);
+        } else if (a == "--seeds") {
+            long long from = 0, to = 0;
+            // Kept below 2^53 so a seed survives any tool that reads the result lines as numbers.
+            if (!value(v) || !ParseRange(v, 0, (1LL << 53), from, to) || to - from >= 1000000)
+                return fail("--seeds wants a range of seeds such as 1-5 (at most a million)");
+            o.seedsFrom = static_cast<uint64_t>(from);
+            o.seedsTo = static_cast<uint64_t>(to);
+            o.seedRange = true;
         } else if (a == "--difficulty") {
             if (!value(v) || (v != "easy" && v != "normal" && v != "hard"))
                 return fail("--difficulty wants easy, normal or hard");
@@ -111,9 +137,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!o.scene.empty()) return fail("--campaign starts at the splash; leave out --scene");
     } else if (o.battles > 0) {
         return fail("--battles goes with --autoplay --campaign");
+    } else if (o.levelsFrom > 0) {
+        if (o.level > 0) return fail("--level and --levels cannot be used together");
+        if (o.world == 0) return fail("--levels needs --world");
+        if (!o.autoplay) return fail("--levels plays with the built-in player: add --autoplay");
     } else if ((o.world > 0) != (o.level > 0)) {
         return fail("--world and --level go together");
     }
+    if (o.seedRange) {
+        if (o.seed) return fail("--seed and --seeds cannot be used together");
+        if (o.levelsFrom == 0 && o.level == 0) return fail("--seeds needs --world with --level or --levels");
+        if (!o.autoplay) return fail("--seeds plays with the built-in player: add --autoplay");
+    }
+    if ((o.levelsFrom > 0 || o.seedRange) && (o.campaign || o.resume || !o.recordFile.empty() || !o.replayFile.empty()))
+        return fail("batch play cannot be a campaign, resumed, recorded or replayed");
     if (o.resume && !o.replayFile.empty()) return fail("--resume and --replay cannot be used together");
     for (const std::string& a : args) {
         // Quoted only where a space would make the line ambiguous.

@@ -18,6 +18,11 @@ struct CommandLine {
     int world = 0, level = 0; // counted from 1; 0 = not given
     std::string difficulty;   // easy | normal | hard
     bool autoplay = false;
+    // Batch play (--autoplay --world W --levels A-B [--seeds S1-S2]): every level and seed of the
+    // ranges, one battle after another in this process. 0 = not given.
+    int levelsFrom = 0, levelsTo = 0;
+    uint64_t seedsFrom = 0, seedsTo = 0;
+    bool seedRange = false;
     bool campaign = false;    // --campaign: through the screens, by taps
     int battles = 0;          // --battles: 0 = until every level of the world is won
     std::string recordFile;

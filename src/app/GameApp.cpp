@@ -8,6 +8,10 @@
 #include <memory>
 
 #include "app/AutoPlayer.h"
+#include "app/BattleProbe.h"
+#include "app/BattleRecorder.h"
+#include "battle/GAME_STATUS.h"
+#include "app/BatchPlay.h"
 #include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
@@ -29,7 +33,11 @@
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/CanvasSystem.h"
+#include "battle/Main_Gameplay.h"
+#include "levels/LevelTemplateLoader.h"
 #include "scenes/Game.h"
+#include "scenes/ResumeOfferPopup.h"
+#include "screens/ResumeOffer.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -144,6 +152,22 @@ int RunGame(const CommandLine& options, const char* argv0) {
     engine.AddSystem(&PhysicsSystem::Get());
     engine.AddSystem(&RenderSystem::Get());
 
+    // A battle the app lost comes back through the same door a chosen battle opens.
+    BattleRecorder recorder(folder, prefs);
+    engine.SetSceneLoadObserver([&recorder](const std::string& name) { recorder.OnSceneLoading(name); });
+    const bool lostBattle = lock.Held() && recorder.FindLostBattle();
+    const bool plainStart = options.scene.empty() && options.world == 0 && !options.autoplay &&
+                            options.replayFile.empty() && !options.resume;
+    bool offerResume = false;
+    if (lostBattle && options.resume) {
+        recorder.ResumeOnNextBattle();
+    } else if (lostBattle && plainStart) {
+        offerResume = true;
+        recorder.HoldRecording(true);
+    } else if (options.resume) {
+        Log::Info("--resume: there is no interrupted battle to resume; starting as usual");
+    }
+
     GameLaunch launch;
     launch.scene = options.scene;
     launch.world = options.world;
@@ -153,14 +177,26 @@ int RunGame(const CommandLine& options, const char* argv0) {
     launch.autoplay = options.autoplay;
     launch.campaign = options.campaign;
     launch.cheats = options.cheats;
-    std::string first = RegisterGame(launch);
+    if (lostBattle && options.resume) launch.scene = "Gameplay";
+    std::unique_ptr<BatchPlay> batch;
+    if (options.levelsFrom > 0 || options.seedRange) batch = std::make_unique<BatchPlay>(options, prefs);
+    std::string first = batch ? batch->StartNext(launch) : RegisterGame(launch);
+    if (batch && first.empty()) {
+        std::printf("%s\n", batch->Summary().c_str());
+        return 1; // not one level of the range could be opened; each said why
+    }
+    // A battle chosen on the command line that cannot be opened: the loader has said why.
+    if (!batch && launch.world > 0 && launch.level > 0 &&
+        !LevelTemplateLoader::FindLevel(Main_Gameplay::LevelTemplatePath(launch.world - 1, launch.level - 1)))
+        return 1;
     if (!engine.LoadSceneNow(first)) {
         Log::Error("no scene named '" + first + "'");
         return 1;
     }
 
     int frames = options.frames;
-    if (frames == 0 && options.headless && !options.autoplay) {
+    if (batch) frames = 0; // a batch ends with its last battle
+    if (frames == 0 && options.headless && !options.autoplay && options.replayFile.empty()) {
         frames = 600;
         Log::Info("headless run without --frames: stopping after 600 frames");
     }
@@ -178,6 +214,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
     } else if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>();
     }
+    if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
+    // --replay: the battle's end is the replay's end.
+    int replayEndFrames = -1;
+    double battleStartTime = -1;
+    int countedFrames = 0;
 
     int exitCode = 0;
     DrawList list;
@@ -185,19 +226,58 @@ int RunGame(const CommandLine& options, const char* argv0) {
     bool lastKeepOn = !GameTime::KeepScreenOn();
     for (int frame = 0;; ++frame) {
         RawInput input;
-        backend->PollInput(input);
-        if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
-        if (autoPlayer) autoPlayer->Drive(input);
-        if (campaign) campaign->Drive(input);
-        inputLog.Record(GameTime::FrameCount() + 1, input);
-        if (input.quitRequested) break;
+        double seconds = 0;
+        const bool replaying = recorder.Replaying();
+        if (replaying) {
+            // At full speed: no drawing, no waiting for the display, only a glance at the window.
+            if (frame % 120 == 0) {
+                RawInput window;
+                backend->PollInput(window);
+                if (window.quitRequested) break;
+            }
+            recorder.NextReplayFrame(input, seconds);
+        } else {
+            backend->PollInput(input);
+            if (inputLog.Replaying()) inputLog.Replay(GameTime::FrameCount() + 1, input);
+            if (autoPlayer) autoPlayer->Drive(input);
+            if (campaign) campaign->Drive(input);
+            inputLog.Record(GameTime::FrameCount() + 1, input);
+            if (input.quitRequested) break;
+            seconds = backend->FrameSeconds();
+        }
+        recorder.Record(seconds, input);
         if (input.focusLost) {
             prefs.Save();
+            recorder.Sync();
             engine.ApplicationPause(true);
         }
         if (input.focusGained) engine.ApplicationPause(false);
 
-        engine.Frame(backend->FrameSeconds(), input);
+        engine.Frame(seconds, input);
+        recorder.AfterFrame();
+        if (options.hashAtFrame > 0 && recorder.InBattle() && recorder.BattleFrame() == options.hashAtFrame) {
+            std::printf("battle-hash frame=%d hash=%016llx\n", recorder.BattleFrame(),
+                        static_cast<unsigned long long>(battleprobe::StateHash()));
+            std::fflush(stdout);
+            break;
+        }
+        if (recorder.ReplayJustEnded()) recorder.PauseAfterReplay();
+
+        if (offerResume) {
+            ResumeOffer::Choice choice = ResumeOffer::TakeChoice();
+            if (choice == ResumeOffer::Choice::Resume) {
+                offerResume = false;
+                recorder.ResumeOnNextBattle();
+                engine.LoadScene("Gameplay");
+            } else if (choice == ResumeOffer::Choice::GiveUp) {
+                offerResume = false;
+                recorder.DiscardLostBattle();
+                recorder.HoldRecording(false);
+                // A battle opened under the offer starts again, now with a journal of its own.
+                if (engine.ActiveSceneName() == "Gameplay") engine.LoadScene("Gameplay");
+            }
+        }
+        if (recorder.Replaying()) continue;
 
         if (GameTime::TargetFrameRate() != lastTargetFps) {
             lastTargetFps = GameTime::TargetFrameRate();
@@ -215,8 +295,17 @@ int RunGame(const CommandLine& options, const char* argv0) {
         }
 
         if (autoPlayer && autoPlayer->Finished()) {
-            std::printf("%s\n", autoPlayer->ResultLine().c_str());
+            std::printf("%s\n", batch ? batch->Record(autoPlayer->ResultLine()).c_str() : autoPlayer->ResultLine().c_str());
             std::fflush(stdout);
+            recorder.EndBattleNow(); // played to its end: nothing to come back to
+            if (batch) {
+                const std::string next = batch->StartNext(launch);
+                if (!next.empty() && engine.LoadSceneNow(next)) {
+                    autoPlayer = std::make_unique<AutoPlayer>();
+                    continue;
+                }
+                std::printf("%s\n", batch->Summary().c_str());
+            }
             break;
         }
         if (campaign) {
@@ -224,14 +313,28 @@ int RunGame(const CommandLine& options, const char* argv0) {
             std::fflush(stdout);
             if (campaign->Finished()) break;
         }
+        if (inputLog.Replaying()) {
+            const int state = battleprobe::BattleState();
+            if (state > 0 && battleStartTime < 0) battleStartTime = GameTime::Time();
+            // The victory routine stores the stars a second after the win; let it finish first.
+            if (replayEndFrames < 0 && (state == Winning + 1 || state == Losing + 1)) replayEndFrames = 90;
+            if (replayEndFrames > 0 && --replayEndFrames == 0) {
+                std::printf("%s\n", battleprobe::ResultLine(state == Winning + 1, GameTime::Time() - battleStartTime).c_str());
+                std::fflush(stdout);
+                break;
+            }
+        }
         if (AppContext::QuitRequested()) break;
         if (GameWantsExit(exitCode)) break;
-        if (frames > 0 && frame + 1 >= frames) break;
+        if (frames > 0 && ++countedFrames >= frames) break;
     }
 
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();
     prefs.Save();
+    // Closed mid-battle: the journal stays, so the next start can offer the battle back.
+    recorder.Close();
+    engine.SetSceneLoadObserver(nullptr);
     engine.Reset();
     for (EngineSystem* s : {static_cast<EngineSystem*>(&inputSystem), static_cast<EngineSystem*>(&CanvasSystem::Get()),
                             static_cast<EngineSystem*>(&PhysicsSystem::Get()),

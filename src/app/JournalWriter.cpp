@@ -1,6 +1,7 @@
 #include "app/JournalWriter.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,9 @@ using platform::Log;
 namespace {
 // Half a second of quiet frames at most is what a kill can take from a resumed battle.
 constexpr int kFramesPerLine = 30;
+// A kill takes nothing that reached write(); flushing to the disk is for a power cut, and a flash
+// chip needs milliseconds for it. Taps close together share one flush, at most this far apart.
+constexpr auto kFlushEvery = std::chrono::milliseconds(200);
 } // namespace
 
 bool JournalWriter::Create(const std::string& path, const JournalStart& start) {
@@ -58,7 +62,17 @@ void JournalWriter::Append(const std::string& text, bool durable) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (durable) ::fdatasync(fd_);
+    if (durable) unflushed_ = true;
+    FlushToDiskIfDue();
+}
+
+void JournalWriter::FlushToDiskIfDue() {
+    if (!unflushed_ || fd_ < 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastFlush_ < kFlushEvery) return;
+    ::fdatasync(fd_);
+    lastFlush_ = now;
+    unflushed_ = false;
 }
 
 void JournalWriter::FlushCount() {
@@ -82,6 +96,7 @@ void JournalWriter::Frame(double seconds, const platform::RawInput& in) {
     if (flags == 0) {
         if (!text.empty()) Append(text, false);
         if (++pendingFrames_ >= kFramesPerLine) FlushCount();
+        FlushToDiskIfDue();
         return;
     }
     FlushCount();
@@ -98,7 +113,10 @@ void JournalWriter::Pause() {
 
 void JournalWriter::Sync() {
     FlushCount();
-    if (fd_ >= 0) ::fdatasync(fd_);
+    if (fd_ < 0) return;
+    ::fdatasync(fd_);
+    lastFlush_ = std::chrono::steady_clock::now();
+    unflushed_ = false;
 }
 
 void JournalWriter::Close() {

@@ -1,8 +1,10 @@
 #pragma once
 // Appends a battle's frames to its journal file. Frames without input are only counted and go out
-// in one line every half second; a frame with input goes out at once and is flushed to the disk,
-// because a tap is what a player would miss. A failure to write is said once and the battle plays
+// in one line every half second; a frame with input goes out at once, because a tap is what a
+// player would miss, and reaches the disk within a fifth of a second (taps close together share
+// one flush). A failure to write is said once and the battle plays
 // on without its journal.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -30,9 +32,12 @@ private:
     void Append(const std::string& text, bool durable);
     void FlushCount();
     void Fail(const std::string& what);
+    void FlushToDiskIfDue();
 
     std::string path_;
     int fd_ = -1;
     double seconds_ = -1;
     int pendingFrames_ = 0;
+    bool unflushed_ = false;
+    std::chrono::steady_clock::time_point lastFlush_{};
 };

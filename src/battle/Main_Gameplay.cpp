@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "battle/PhysicsLayers.h"
+#include "battle/TheConstDefine.h"
 #include "battle/TheGameConfig.h"
 #include "battle/TheGameStatus.h"
 #include "battle/TheIndexLevelManager.h"
 #include "levels/CurrentWorldProgress.h"
+#include "levels/LevelTemplateLoader.h"
 #include "levels/TheLoadXmlManager.h"
 #include "levels/ThePrefabLevel.h"
 #include "units/enemies/TheEnemy.h"
@@ -104,11 +106,12 @@ void Main_Gameplay::Unit() {
 
     const std::string path =
         LevelTemplatePath(TheIndexLevelManager::INDEX_WORKD, TheIndexLevelManager::INDEX_LEVEL);
-    if (const Template* level = Templates::Find(path)) {
+    if (const Template* level = LevelTemplateLoader::FindLevel(path)) {
         Instantiate(*level);
-    } else {
-        // A missing level is broken game data: say which one, and leave an empty battlefield.
-        Log::Error("Main_Gameplay: no level template at \"" + path + "\"");
+    } else if (Engine::Get().ActiveSceneName() == TheConstDefine::NAME_SCENE_GAMEPLAY &&
+               Engine::Get().HasScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION)) {
+        // The loader has said why; an empty field is no battle, so back to choosing a level.
+        Engine::Get().LoadScene(TheConstDefine::NAME_SCENE_LEVEL_SELECTION);
     }
 
     switch (TheGameConfig::GAME_DIFFICULT) {

@@ -9,6 +9,7 @@
 #include "levels/isRoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StaticState.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/SpriteDrawer.h"
 #include "platform/storage/Resources.h"
@@ -16,6 +17,11 @@
 using namespace platform;
 
 namespace {
+
+// Level files are served once the game has registered its level templates (a bare test scene
+// that registers none sees only the templates it registers itself).
+bool filesServed = false;
+const StaticState::Registration reset([] { filesServed = false; });
 
 SceneObject* Child(const char* name, SceneObject* parent, Vec2 localPosition = {}) {
     SceneObject* o = Engine::Get().CreateObject(name, parent);
@@ -42,6 +48,12 @@ void SetKindFlag(ThePrefabLevel& level, const std::string& kind) {
 }
 
 } // namespace
+
+std::string LevelTemplateLoader::SpotPictureOfWorld(int pWorld) {
+    if (pWorld <= 0) return SPOT_PICTURE;
+    const std::string own = std::string(SPOT_PICTURE) + "_" + std::to_string(pWorld + 1);
+    return Resources::ResolveFile(own, Resources::kPictureExtensions) ? own : SPOT_PICTURE;
+}
 
 SceneObject* LevelTemplateLoader::BuildSpot(SceneObject* parent, Vec2 localPosition) {
     SceneObject* spot = Child("PlayerPos", parent, localPosition);
@@ -98,7 +110,10 @@ SceneObject* LevelTemplateLoader::Build(const LevelTemplateFile::Data& data, Sce
 
 std::optional<Template> LevelTemplateLoader::Load(const std::string& path) {
     if (path.rfind(LEVEL_FOLDER, 0) != 0) return std::nullopt;
-    std::optional<std::string> text = Resources::LoadText(path);
+    // Looked up first so that a level that is not there is said once, here, and not again by the
+    // resource loader.
+    std::optional<std::string> text;
+    if (Resources::ResolveFile(path, Resources::kTextExtensions)) text = Resources::LoadText(path);
     if (!text) {
         Log::Error("Level file " + path + " refused: it cannot be read");
         return std::nullopt;
@@ -114,7 +129,24 @@ std::optional<Template> LevelTemplateLoader::Load(const std::string& path) {
     return t;
 }
 
+const Template* LevelTemplateLoader::FindLevel(const std::string& path) {
+    if (const Template* t = Templates::FindRegistered(path)) return t;
+    if (!filesServed) {
+        Log::Error("Level file " + path + " refused: no such level template");
+        return nullptr;
+    }
+    if (path.rfind(LEVEL_FOLDER, 0) != 0) {
+        Log::Error("Level file " + path + " refused: levels live under " + LEVEL_FOLDER);
+        return nullptr;
+    }
+    std::optional<Template> t = Load(path);
+    if (!t) return nullptr;
+    Templates::Register(std::move(*t));
+    return Templates::FindRegistered(path);
+}
+
 void RegisterLevelTemplates() {
+    filesServed = true;
     Templates::AddFileLoader(&LevelTemplateLoader::Load);
     Templates::Register({LevelTemplateLoader::SPOT_TEMPLATE, "PlayerPos", "isSoliderPos",
                          [](SceneObject* parent) { return LevelTemplateLoader::BuildSpot(parent, {}); }});

@@ -24,10 +24,17 @@ public:
     // The level's tree: root with ThePrefabLevel, "Background", "Path", "Home", the roads with
     // their waypoints, and the build spots.
     static platform::SceneObject* Build(const LevelTemplateFile::Data& data, platform::SceneObject* parent);
+    // The free-spot picture of a world (zero-based): each world paves its spots its own way,
+    // "Map/BuildSpot_<w>"; a world without its own pad uses the first world's.
+    static std::string SpotPictureOfWorld(int pWorld);
     // One build spot, at a position relative to `parent`.
     static platform::SceneObject* BuildSpot(platform::SceneObject* parent, platform::Vec2 localPosition);
 
     // A level template for a resource path under LEVEL_FOLDER; nullopt (logged) for a missing or
     // refused file, and quietly for any other path.
     static std::optional<platform::Template> Load(const std::string& path);
+    // The level template at `path`, loaded and registered on first use. A level that is missing or
+    // cannot be read costs exactly one log line naming it and the reason, and gives null: the
+    // caller must not open a battle on it.
+    static const platform::Template* FindLevel(const std::string& path);
 };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TheLevel;
+
 class TheLoadXmlManager {
 public:
     // Position of each value inside a level node.
@@ -20,6 +22,14 @@ public:
 
     // "Data/GameData/World_<INDEX_WORKD+1>": the level description of the current world.
     static std::string PathOfDataGame();
+
+    // Appends the waves of level pLevel.m_iLevel of the current world's description to
+    // pLevel.m_listTheWave. The description is read by position only: the level's node is child
+    // m_iLevel of the document element, its children are the waves, theirs the groups with the
+    // attributes "name", "road" and "number". A description that cannot be read, has no such
+    // level or a group whose road or number is not a whole number is refused with one log line;
+    // the level then has no waves and the list is left as it was.
+    static void LoadDataLevelfromXml(TheLevel& pLevel);
 
     // Empties pList and fills it with one entry per level of world pIndexOfWorld, in file order.
     static void LoadStarWorldfromXml(std::vector<int>& pList, int pIndexOfWorld);

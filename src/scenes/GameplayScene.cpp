@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/Main_Gameplay.h"
+#include "battle/TheIndexLevelManager.h"
+#include "levels/LevelTemplateLoader.h"
 #include "battle/TheGameStatus.h"
 #include "localisation/GamePlayLocalisation.h"
 #include "localisation/TranslateKey.h"
@@ -244,7 +246,8 @@ void BuildGameplayScene() {
     gameplay->m_iCurrentCoin = 60;
     gameplay->m_iBallandFactor = 1;
     gameplay->m_iCurrentWave = -1;
-    gameplay->m_pSpriterPointToBuildPlayer = PictureRegistry::Intern("Map/BuildSpot");
+    gameplay->m_pSpriterPointToBuildPlayer =
+        PictureRegistry::Intern(LevelTemplateLoader::SpotPictureOfWorld(TheIndexLevelManager::INDEX_WORKD));
     gameplay->m_tranGroupEnemy = groupEnemy;
     gameplay->m_objGroupPlayer = groupPlayer;
     gameplay->m_objCircle = circle;

@@ -58,12 +58,12 @@ void AddLevelButton(SceneObject* group, int pSlot) {
     b->AddComponent<TheButtonLevel>();
 
     SceneObject* dif = e.CreateObject("Dif", b);
-    dif->GetTransform().SetLocalPosition({0.78f, 0.78f, 0});
-    Sprite(dif, "", {0.9f, 0.9f}, ORDER_MARK);
+    dif->GetTransform().SetLocalPosition({0.86f, 0.86f, 0});
+    Sprite(dif, "", {0.8f, 0.8f}, ORDER_MARK);
     dif->SetActive(false); // shown with the mark of a won level
 
     SceneObject* number = e.CreateObject("Number", b);
-    number->GetTransform().SetLocalPosition({0, 0.22f, 0});
+    number->GetTransform().SetLocalPosition({0, 0.3f, 0});
     auto* text = number->AddComponent<TextMesh>();
     text->SetCharacterSize(1.0f);
     text->SetColor(kParchment);
@@ -76,7 +76,8 @@ SceneObject* AddPage(int pPage) {
     const float x = static_cast<float>(pPage - 1) * PAGE_WIDTH;
     SceneObject* background = e.CreateObject("Background_" + std::to_string(pPage));
     background->GetTransform().SetPosition({x, 0, 0});
-    Sprite(background, "UI/Levels/Background", {PAGE_WIDTH, 10.8f}, ORDER_BACKGROUND);
+    // The second page shows the same meadow mirrored, so the glide is seen to arrive somewhere new.
+    Sprite(background, "UI/Levels/Background", {PAGE_WIDTH, 10.8f}, ORDER_BACKGROUND)->SetFlipX(pPage == 2);
 
     SceneObject* group = e.CreateObject("Group_" + std::to_string(pPage));
     group->GetTransform().SetPosition({x, 0, 0});

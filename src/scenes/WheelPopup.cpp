@@ -36,12 +36,12 @@ SceneObject* AddWheelPopup() {
 
     SceneObject* root = Stretch("Popup_Spin", canvas);
     AddImage(Stretch("Shade", root), "", true)->SetColor(Color::Rgba8(0, 0, 0, 150));
-    SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, -40}, {1240, 860});
-    AddImage(frame, "UI/PanelFrame", true);
-    RichLabel* title = AddWords(Rect("Title", frame, {0.5f, 1}, {0, -100}, {940, 110}), "", 68);
+    SceneObject* frame = Rect("Frame", root, {0.5f, 0.5f}, {0, -50}, {1240, 900});
+    AddImage(frame, "UI/WheelBoard", true);
+    RichLabel* title = AddWords(Rect("Title", frame, {0.5f, 1}, {0, -70}, {940, 100}), "", 64);
 
     // The wheel: a still rim, the turning disc of sectors, a still hub and the pointer on top.
-    SceneObject* wheel = Rect("Wheel", frame, {0.5f, 0.5f}, {-255, -70}, {WHEEL, WHEEL});
+    SceneObject* wheel = Rect("Wheel", frame, {0.5f, 0.5f}, {-255, -75}, {WHEEL, WHEEL});
     AddImage(Rect("Rim", wheel, {0.5f, 0.5f}, {0, 0}, {WHEEL * 640 / 600, WHEEL * 640 / 600}), "UI/WheelRim", false);
     SceneObject* disc = Rect("Spine", wheel, {0.5f, 0.5f}, {0, 0}, {WHEEL, WHEEL});
 
@@ -66,10 +66,11 @@ SceneObject* AddWheelPopup() {
     AddImage(Rect("Pointer", wheel, {0.5f, 1}, {0, 5}, {90, 110}), "UI/WheelPointer", false)->SetPreserveAspect(true);
 
     // The spin button: "Spin for 5" and a gem.
-    SceneObject* spinObj = Rect("Button_Spin", frame, {0.5f, 0.5f}, {345, -70}, {440, 160});
+    SceneObject* spinObj = Rect("Button_Spin", frame, {0.5f, 0.5f}, {345, -75}, {440, 160});
     Button* spin = AddButton(spinObj, "UI/ButtonWide");
-    RichLabel* spinText = AddWords(Rect("Text", spinObj, {0.5f, 0.5f}, {-35, 4}, {330, 120}), "", 48);
-    AddImage(Rect("Icon_Gem", spinObj, {1, 0.5f}, {-55, 4}, {70, 70}), "UI/TopBarGem", false);
+    // The caption keeps clear of the gem, also in the larger right-to-left font.
+    RichLabel* spinText = AddWords(Rect("Text", spinObj, {0.5f, 0.5f}, {-42, 4}, {300, 120}), "", 44);
+    AddImage(Rect("Icon_Gem", spinObj, {1, 0.5f}, {-50, 4}, {64, 64}), "UI/TopBarGem", false);
 
     SceneObject* closeObj = Rect("Button_Close", frame, {1, 1}, {-45, -45}, {100, 100});
     Button* close = AddButton(closeObj, "UI/TopBarClose");

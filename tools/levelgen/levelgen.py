@@ -21,8 +21,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, HERE)
 
+import looks  # noqa: E402
 import world1  # noqa: E402
+import worldgen  # noqa: E402
 
+# World 1 is laid out by hand; worlds 2 to 6 are generated from their tables in worldgen.py when
+# they are first asked for (see generated_worlds).
 WORLDS = {1: world1.LEVELS}
 
 # The battle layout, in map units (100 px each on the 1920 x 1080 screen).
@@ -43,7 +47,6 @@ ENEMY_KINDS = ["Soldier"] + [f"Airplane_{i}" for i in range(1, 5)] + [f"Car_{i}"
     [f"Tank_{i}" for i in range(1, 6)]
 
 INK = "#1d1d1d"
-SAND, SAND_DARK = "#d9b36c", "#b08a4a"
 GRASS, GRASS_DARK = "#6fa34a", "#4f7f35"
 
 
@@ -187,9 +190,12 @@ def road_svg(world, number, level):
     layers = []
     ground = [level["paths"][n] for n in GROUND_ROADS if n in level["paths"]]
     paths = [smooth_path(p) for p in ground]
+    look = looks.ROADS[world]
+    # The world's scenery first, so a piece that grazes a verge goes under the road.
+    layers += looks.scenery(world, level, random.Random(world * 7777 + number), to_px, seg_distance)
     # Each layer over all roads at once, so crossing roads merge instead of cutting each other.
-    for colour, stroke, extra in [(INK, width + 10, ""), (SAND_DARK, width, ""), (SAND, width - 22, ""),
-                                  ("#c9a25e", 6, ' stroke-dasharray="26 22"')]:
+    for colour, stroke, extra in [(INK, width + 10, ""), (look["verge"], width, ""), (look["surface"], width - 22, ""),
+                                  (look["dash"], 6, ' stroke-dasharray="26 22"')]:
         for d in paths:
             layers.append(f'  <path d="{d}" fill="none" stroke="{colour}" stroke-width="{stroke:g}" '
                           f'stroke-linecap="round" stroke-linejoin="round"{extra}/>')
@@ -205,7 +211,7 @@ def road_svg(world, number, level):
                 x, y = to_px((a[0] + (b[0] - a[0]) * t + nx * side, a[1] + (b[1] - a[1]) * t + ny * side))
                 r = rng.uniform(4, 7)
                 layers.append(f'  <ellipse cx="{x:.1f}" cy="{y:.1f}" rx="{r:.1f}" ry="{r * 0.75:.1f}" '
-                              f'fill="#9aa3ad" stroke="{INK}" stroke-width="2"/>')
+                              f'fill="{look["pebble"]}" stroke="{INK}" stroke-width="2"/>')
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
             f"  <!-- World {world} Level {number}: the road, drawn by tools/levelgen from the level's waypoints. -->\n"
             + "\n".join(layers) + "\n</svg>\n")
@@ -290,6 +296,76 @@ def land_svg(n):
     return "\n".join(out) + "\n"
 
 
+# ---- the level descriptions, "Data/GameData/World_<w>" ----
+# The battle composes each wave when it is released, by rules of its own: wave 1 is one group of
+# the level's first kind, later waves have as many groups as the wave's share of the roads, each
+# of a kind drawn from the level's list, groups filling the roads in order. The description is
+# that plan written down, with one draw of the kinds and counts from a fixed seed, so a reader gets
+# a true picture of what each level sends; tests/LevelDescriptionsTest.cpp holds the two together.
+
+def road_groups(wave, waves, roads):
+    """How many road groups a wave of a level has (the battle's own rule)."""
+    if wave == 0:
+        return 1
+    def bound(fraction):
+        return int(waves * fraction)
+    if roads == 1:
+        return 1
+    if roads == 2:
+        return 1 if wave < bound(0.5) else 2
+    if roads == 3:
+        return 1 if wave < bound(0.3) else 2 if wave < bound(0.6) else 3
+    if roads == 4:
+        return 1 if wave < bound(0.25) else 2 if wave < bound(0.5) else 3 if wave < bound(0.75) else 4
+    return 0
+
+
+def wave_plan(world, number, level):
+    """[(kind, road, count), ...] per wave: one draw by the battle's rules."""
+    rng = random.Random(world * 100003 + number * 17)
+    kinds = [k for k in ENEMY_KINDS if k in level["enemies"]]  # the game's fixed order
+    waves = []
+    for w in range(level["waves"]):
+        groups, last_airplane = [], None
+        for g in range(road_groups(w, level["waves"], level["roads"])):
+            if w == 0:
+                kind, count = kinds[0], rng.randrange(5, 10) + 1
+            else:
+                for attempt in range(10):
+                    kind = rng.choice(kinds)
+                    if not kind.startswith("Airplane_") or kind != last_airplane or attempt == 9:
+                        break
+                if kind.startswith("Airplane_"):
+                    last_airplane = kind
+                count = (rng.randrange(5, 7) if kind == "Soldier" else rng.randrange(2, 5)) + 1
+            groups.append((kind, g + 1, count))
+        waves.append(groups)
+    return waves
+
+
+def description_xml(world, levels):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           f"<!-- World {world}: every level's waves, one group per road slot as (enemy, road, number). Written by",
+           "     tools/levelgen/levelgen.py with the level files; read by position, so nothing but elements below. -->",
+           f'<World number="{world}">']
+    for number in sorted(levels):
+        out.append(f'  <Level number="{number}">')
+        for groups in wave_plan(world, number, levels[number]):
+            out.append("    <Wave>")
+            out += [f'      <Group name="{k}" road="{r}" number="{n}"/>' for k, r, n in groups]
+            out.append("    </Wave>")
+        out.append("  </Level>")
+    out.append("</World>")
+    return "\n".join(out) + "\n"
+
+
+def generated_worlds(numbers):
+    """Lays out the asked-for generated worlds (slow-ish: a few seconds a world)."""
+    for w in numbers:
+        if w not in WORLDS and w in worldgen.WORLDS:
+            WORLDS[w] = worldgen.levels(w, check_level)
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8", newline="\n") as f:
@@ -303,11 +379,14 @@ def main():
     parser.add_argument("--only", nargs="*", default=[], help="world:level pairs, e.g. 1:1 1:2")
     parser.add_argument("--background", nargs="*", type=int, default=[], help="background numbers to draw")
     parser.add_argument("--check", action="store_true", help="only check the tables")
+    parser.add_argument("--worlds", nargs="*", type=int, default=[], help="only these worlds (default: all)")
     args = parser.parse_args()
 
     wanted = {tuple(int(v) for v in item.split(":")) for item in args.only}
-    chosen = [(w, l, level) for w, levels in sorted(WORLDS.items()) for l, level in sorted(levels.items())
-              if not wanted or (w, l) in wanted]
+    worlds = args.worlds or ([1] + sorted(worldgen.WORLDS))
+    generated_worlds(w for w in worlds if not wanted or any(w == ww for ww, _ in wanted))
+    chosen = [(w, l, level) for w, levels in sorted(WORLDS.items()) if w in worlds
+              for l, level in sorted(levels.items()) if not wanted or (w, l) in wanted]
     faults = [f for w, l, level in chosen for f in check_level(w, l, level)]
     if faults:
         print("\n".join(faults), file=sys.stderr)
@@ -319,9 +398,20 @@ def main():
     for w, l, level in chosen:
         write(os.path.join(assets, "Data", "Levels", f"World_{w}", f"Level_{l}.xml"), level_xml(w, l, level))
         write(os.path.join(assets, "Path", f"World_{w}", f"Level_{l}.svg"), road_svg(w, l, level))
+    # A description covers a whole world, so it is written only with all of the world's levels.
+    for w in sorted(WORLDS):
+        if w in worlds and not wanted:
+            write(os.path.join(assets, "Data", "GameData", f"World_{w}.xml"), description_xml(w, WORLDS[w]))
+            if w in looks.PADS:
+                write(os.path.join(assets, "Map", f"BuildSpot_{w}.svg"), looks.pad_svg(w))
     for n in args.background:
+        if n in looks.GROUNDS:
+            rng = random.Random(n * 7919)
+            write(os.path.join(assets, "BG", f"{n}.svg"), looks.ground_svg(n, rng))
+            write(os.path.join(assets, "BG", f"Land_{n}.svg"), looks.strip_svg(n, rng))
+            continue
         if n not in BACKGROUNDS:
-            print(f"no look for background {n}; known: {sorted(BACKGROUNDS)}", file=sys.stderr)
+            print(f"no look for background {n}; known: {sorted(BACKGROUNDS) + sorted(looks.GROUNDS)}", file=sys.stderr)
             return 1
         write(os.path.join(assets, "BG", f"{n}.svg"), background_svg(n))
         if "earth" in BACKGROUNDS[n]:

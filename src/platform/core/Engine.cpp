@@ -193,6 +193,10 @@ void Engine::KeepAcrossScenes(SceneObject* object) {
     root.GameObject().keepAcrossScenes_ = true;
 }
 
+void Engine::UnregisterScene(const std::string& name) {
+    std::erase_if(scenes_, [&name](const auto& scene) { return scene.first == name; });
+}
+
 void Engine::RegisterScene(const std::string& name, SceneRecipe recipe) {
     for (auto& [n, r] : scenes_)
         if (n == name) {

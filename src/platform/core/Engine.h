@@ -37,6 +37,8 @@ public:
     using SceneRecipe = std::function<void()>;
     void RegisterScene(const std::string& name, SceneRecipe recipe);
     bool HasScene(const std::string& name) const;
+    // Forgets a scene recipe (tests that register a stand-in scene take it away again).
+    void UnregisterScene(const std::string& name);
     // Loads at the end of this frame: every object not kept across scenes is destroyed first.
     void LoadScene(const std::string& name);
     // Loads now (start-up, tests).

@@ -48,6 +48,12 @@ const Template* Templates::Find(const std::string& path) {
     return nullptr;
 }
 
+const Template* Templates::FindRegistered(const std::string& path) {
+    Registry& r = Reg();
+    auto it = r.templates.find(path);
+    return it != r.templates.end() ? &it->second : nullptr;
+}
+
 void Templates::AddFileLoader(FileLoader loader) {
     Reg().loaders.push_back(std::move(loader));
     Reg().missing.clear();

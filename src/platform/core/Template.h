@@ -25,6 +25,8 @@ public:
     static void Register(Template t);
     // A registered template, or one a file loader makes from the shipped resource; null if none.
     static const Template* Find(const std::string& path);
+    // Only what is registered already (or was loaded before): no file loader runs, nothing is logged.
+    static const Template* FindRegistered(const std::string& path);
     using FileLoader = std::function<std::optional<Template>(const std::string& path)>;
     static void AddFileLoader(FileLoader loader);
     static void Clear();

@@ -5,6 +5,7 @@
 #include "localisation/Localisation.h"
 #include "platform/core/Handle.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/PanelBricks.h"
 #include "scenes/SceneUi.h"
 #include "screens/Screen_Quit.h"
@@ -24,9 +25,11 @@ Screen_Setting* AddSettingsPopup(SceneObject* pCanvas) {
     auto* setting = p.root->AddComponent<Screen_Setting>();
     setting->titleSettingtext = Text(frame, "Title", {0.5f, 1}, {0, -80}, {700, 100}, T("Setting"), 64);
 
-    CaptionedButton music = RoundButton(frame, "Button_Music", {0.5f, 1}, {-250, -260}, 150, "UI/SwitchMusic", " ");
+    CaptionedButton music = RoundButton(frame, "Button_Music", {0.5f, 1}, {-265, -260}, 150, "UI/SwitchMusic", " ");
     CaptionedButton sound = RoundButton(frame, "Button_Sound", {0.5f, 1}, {0, -260}, 150, "UI/SwitchSound", " ");
-    CaptionedButton reset = RoundButton(frame, "Button_ResetGame", {0.5f, 1}, {250, -260}, 150, "UI/ButtonReset", T("Reset"));
+    CaptionedButton reset = RoundButton(frame, "Button_ResetGame", {0.5f, 1}, {265, -260}, 150, "UI/ButtonReset", T("Reset"));
+    // Three captions side by side: each keeps to its own column and shrinks to fit it.
+    for (const CaptionedButton* b : {&music, &sound, &reset}) RectTransform::Of(b->caption->GameObject()).SetSize(250, 52);
     setting->m_switches.m_buMusic = music.button;
     setting->m_switches.m_buSound = sound.button;
     setting->m_switches.m_txtMusic = music.caption;

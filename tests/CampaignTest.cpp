@@ -71,3 +71,27 @@ TEST(Campaign, ALockedWorldEndsTheCampaignWithItsLine) {
     EXPECT_EQ(lines[0].rfind("campaign: battles=0 wins=0 stars=0 ", 0), 0u) << lines[0];
     std::filesystem::remove_all(dir);
 }
+
+TEST(Campaign, TurnsThePageToReachTheLevelItWants) {
+    // Every level won but the third: level selection opens on the second page, where level 30 is,
+    // and the player has to swipe back to the first page for level 3.
+    auto dir = std::filesystem::temp_directory_path() / ("siegeline-campaign-page-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string text = "<World>";
+    for (int level = 1; level <= 30; ++level)
+        text += std::string("<Level><Difficult>") + (level == 3 ? "0" : "1") + "</Difficult><Star>" +
+                (level == 3 ? "0" : "2") + "</Star></Level>";
+    text += "</World>";
+    std::ofstream(dir / "UserData_1.xml") << text;
+    int status = -1;
+    std::vector<std::string> lines = RunLines("--battles 1 --save-dir '" + dir.string() + "'", status);
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].rfind("result: win ", 0), 0u) << lines[0];
+    const std::string progress = ReadFile(dir / "UserData_1.xml");
+    size_t third = 0;
+    for (int i = 0; i < 3; ++i) third = progress.find("<Star>", third + 1);
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_NE(progress.compare(third, 8, "<Star>0<"), 0) << "level 3 was played and won";
+    std::filesystem::remove_all(dir);
+}

@@ -43,6 +43,21 @@ public:
         if (pid_ > 0 && !waited_) Kill();
     }
     bool Started() const { return pid_ > 0; }
+    // Waits up to `seconds` for the game to end by itself; true when it did.
+    bool EndsWithin(double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (pid_ > 0 && !waited_) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                waited_ = true;
+                status_ = status;
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        }
+        return waited_;
+    }
     void Kill() {
         if (pid_ <= 0 || waited_) return;
         ::kill(pid_, SIGKILL);

@@ -75,21 +75,29 @@ TEST(KillTest, KilledAtRandomMomentsTheSavesAlwaysReadAndNoWinIsLost) {
     ASSERT_EQ(gameprocess::RunGame(battle(1, 1, "easy"), out).exitCode, 0); // the first start makes the files
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(gameprocess::RunGame(battle(1, 2, "easy"), out).exitCode, 0);
-    const double whole = std::max(0.02, gameprocess::SecondsSince(t0));
+    // The window follows the machine: a loaded one (a parallel build, the sanitizers) runs slower.
+    double whole = std::max(0.02, gameprocess::SecondsSince(t0));
 
     std::set<int> won;
     int killedInFlight = 0, finishedFirst = 0;
     const char* difficulties[] = {"easy", "normal", "hard"};
     for (int kill = 0; kill < kKills; ++kill) {
         const int level = static_cast<int>(random() % 30) + 1;
-        std::uniform_real_distribution<double> when(0.0, whole * 1.3);
+        // Now and then a longer one, so battles get won and the kill lands in the saves of the win.
+        std::uniform_real_distribution<double> when(0.0, whole * (kill % 5 == 4 ? 3.0 : 1.3));
         {
+            const auto started = std::chrono::steady_clock::now();
             gameprocess::Game g(battle(kill + 2, level, difficulties[random() % 3]), out);
             ASSERT_TRUE(g.Started());
-            std::this_thread::sleep_for(std::chrono::duration<double>(when(random)));
+            g.EndsWithin(when(random));
             g.Kill();
             gameprocess::Result r = g.Wait();
-            (r.exitCode == -1 ? killedInFlight : finishedFirst)++;
+            if (r.exitCode == -1) {
+                ++killedInFlight;
+            } else {
+                ++finishedFirst;
+                whole = std::max(0.02, 0.7 * whole + 0.3 * gameprocess::SecondsSince(started) * 0.8);
+            }
         }
         ExpectEveryFileReads(dir, won, kill);
         if (HasFatalFailure()) break;
@@ -102,7 +110,7 @@ TEST(KillTest, KilledAtRandomMomentsTheSavesAlwaysReadAndNoWinIsLost) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     std::printf("kill test: %d runs, %d killed in flight, %d ended before their kill; %zu levels won and kept\n", kKills,
                 killedInFlight, finishedFirst, won.size());
-    EXPECT_GT(killedInFlight, kKills / 2);
+    EXPECT_GT(killedInFlight, kKills / 3) << "too few kills landed while the game ran";
     fs::remove_all(dir);
     fs::remove(out);
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <cstdio>
@@ -70,7 +71,7 @@ TEST(ResumeGame, ABattleKilledAtSeveralMomentsResumesToTheSameState) {
 
         const std::string n = std::to_string(frames);
         gameprocess::Result resumed =
-            RunGame({"--headless", "--resume", "--hash-at", n, "--save-dir", dir.string()}, out);
+            RunGame({"--headless", "--resume", "--hash-at", n, "--frames", "1", "--save-dir", dir.string()}, out);
         std::vector<std::string> reference = Battle(root / ("reference-" + n));
         reference.insert(reference.end(), {"--hash-at", n});
         gameprocess::Result straight = RunGame(reference, out);
@@ -86,6 +87,59 @@ TEST(ResumeGame, ABattleKilledAtSeveralMomentsResumesToTheSameState) {
         EXPECT_FALSE(fs::exists(dir / "battle.journal"));
     }
     EXPECT_GE(compared, 2) << "too few kills landed inside the battle";
+    fs::remove_all(root);
+}
+
+// Through the real screens (menu, world and level selection) and a few won battles first: the
+// battle the kill interrupts still comes back exactly.
+TEST(ResumeGame, ACampaignKilledMidBattleResumesToTheSameState) {
+    const fs::path root = Scratch("resume-campaign");
+    const std::string out = (root / "out.txt").string();
+    const fs::path dir = root / "killed";
+    const std::vector<std::string> campaign{"--headless", "--autoplay", "--campaign", "--seed", "4", "--battles", "3"};
+    {
+        std::vector<std::string> args = campaign;
+        args.insert(args.end(), {"--save-dir", dir.string()});
+        Game g(args, out);
+        // The third battle, some way in.
+        for (int wait = 0; wait < 100000; ++wait) {
+            std::optional<std::string> text = platform::ReadFile(out);
+            std::optional<std::string> journal = platform::ReadFile((dir / "battle.journal").string());
+            if (text && std::count(text->begin(), text->end(), '\n') >= 2 && journal && journal->size() > 900) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        g.Kill();
+    }
+    std::optional<std::string> text = platform::ReadFile((dir / "battle.journal").string());
+    ASSERT_TRUE(text) << "the campaign ended before the kill";
+    std::string problem;
+    std::optional<BattleJournal> j = BattleJournal::Parse(*text, problem);
+    ASSERT_TRUE(j) << problem;
+    const std::string n = std::to_string(j->FrameCount());
+    gameprocess::Result resumed =
+        RunGame({"--headless", "--resume", "--hash-at", n, "--frames", "1", "--save-dir", dir.string()}, out);
+    std::vector<std::string> reference = campaign;
+    reference.insert(reference.end(), {"--hash-at", n, "--save-dir", (root / "reference").string()});
+    gameprocess::Result straight = RunGame(reference, out);
+    const std::string line = HashLine(resumed.out);
+    ASSERT_NE(line, "") << resumed.out;
+    EXPECT_NE(straight.out.find(line), std::string::npos) << line << " not among\n" << straight.out;
+    fs::remove_all(root);
+}
+
+TEST(ResumeGame, AReplayEndsWithItsBattleAndPrintsTheSameResultLine) {
+    const fs::path root = Scratch("replay-end");
+    const std::string record = (root / "battle.rec").string();
+    std::vector<std::string> played = Battle(root / "played");
+    played.insert(played.end(), {"--record", record});
+    gameprocess::Result first = RunGame(played, (root / "a.txt").string());
+    ASSERT_EQ(first.out.rfind("result: ", 0), 0u) << first.out;
+    // No --frames and no built-in player: the replay itself must know when the battle is over.
+    gameprocess::Result replayed = RunGame({"--headless", "--seed", "11", "--world", "1", "--level", "8", "--difficulty",
+                                            "normal", "--replay", record, "--save-dir", (root / "replayed").string()},
+                                           (root / "b.txt").string());
+    EXPECT_EQ(replayed.exitCode, 0);
+    EXPECT_EQ(replayed.out, first.out);
     fs::remove_all(root);
 }
 

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/XmlDocument.h"
 #include "platform/storage/XmlNode.h"
 
@@ -85,6 +88,39 @@ TEST(SaveFolder, TwoCopiesOnOneFolderNeverLoseAWin) {
     fs::remove_all(dir);
     fs::remove(dir.string() + ".a.err");
     fs::remove(dir.string() + ".b.err");
+}
+
+TEST(SaveFolder, ASecondCopyTouchesNothingInTheFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("siegeline-refused-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    GameRun first;
+    Start(first, "--headless --frames 3 --save-dir '" + dir.string() + "'", dir.string() + ".err");
+    Finish(first);
+    ASSERT_EQ(WEXITSTATUS(first.status), 0);
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()] = {
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                fs::last_write_time(e.path())};
+        }
+        return files;
+    };
+    platform::FolderLock holder; // the first copy, still playing
+    ASSERT_EQ(holder.Acquire(dir.string()), platform::FolderLock::Result::Acquired);
+    const auto before = snapshot();
+    GameRun second;
+    Start(second, "--headless --autoplay --world 1 --level 1 --save-dir '" + dir.string() + "'", dir.string() + ".err");
+    Finish(second);
+    EXPECT_EQ(WEXITSTATUS(second.status), 3);
+    EXPECT_NE(second.err.find("(process " + std::to_string(::getpid()) + ") is already using the save folder"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << "one clear line: " << second.err;
+    EXPECT_EQ(snapshot(), before);
+    fs::remove_all(dir);
+    fs::remove(dir.string() + ".err");
 }
 
 TEST(SaveFolder, TheLogBeginsWithTheRunLineAndKeepsThePreviousRun) {

@@ -316,6 +316,34 @@ TEST_F(SceneFlow, SeveralBattlesThroughTheScreensLeaveNothingBehind) {
     EXPECT_EQ(managers, 1);
 }
 
+TEST_F(SceneFlow, WorldSelectionStartsTheMenuTuneOnceAndAgainAfterLeavingABattle) {
+    auto menuTunes = [this] {
+        int n = 0;
+        for (const AudioEvent& e : h_.World().Backend().AudioEvents())
+            n += e.kind == AudioEvent::Kind::Play && e.file.find("Music_Menu") != std::string::npos;
+        return n;
+    };
+    OpenGame();
+    EXPECT_EQ(menuTunes(), 1);
+    SceneObject* sound = Engine::Get().FindWithTag("isSound");
+    ASSERT_NE(sound, nullptr);
+    Ref<SceneObject> firstSound(sound);
+
+    // Back from level selection: the tune plays on, the sound player is a new one.
+    OpenLevelSelection();
+    Engine::Get().LoadScene("WorldSelection");
+    h_.World().StepSeconds(0.6);
+    EXPECT_EQ(menuTunes(), 1);
+    EXPECT_FALSE(firstSound);
+    EXPECT_EQ(Engine::Get().FindAllWithTag("isSound").size(), 1u);
+
+    // Left a battle through its pause panel: the menu tune starts again.
+    TheAudio::Instance_Mu->IsFromGameScene = true;
+    Engine::Get().LoadScene("WorldSelection");
+    h_.World().StepSeconds(0.6);
+    EXPECT_EQ(menuTunes(), 2);
+}
+
 TEST(SceneFlowPieces, TheUnlockRulesAndTheStartPage) {
     std::vector<int> stars(30, 0);
     EXPECT_TRUE(Main_LevelSelection::IsLevelOpen(stars, 1));

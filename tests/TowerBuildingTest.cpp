@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/TowerMenu.h"
 #include "units/towers/Main_ChoosingPlayer.h"
+#include "platform/core/AppContext.h"
 #include "units/towers/Screen_Shop.h"
 #include "units/towers/ThePlayer.h"
 #include "wallet/TheCoinAndGem.h"
@@ -260,6 +261,21 @@ TEST_F(TowerBuilding, NothingIsPaidTwiceOrForNothing) {
     TapWidget("Frame/Button_Buy", status().m_objShop.Get());
     EXPECT_EQ(other->m_eLevel, Level_7);
     EXPECT_EQ(TheCoinAndGem::Instance->GEM_USER, 5);
+}
+
+TEST_F(TowerBuilding, TheGemShopPaysFromTheStoredBalanceNotAStaleCopy) {
+    ThePlayer* tower = BuildWithCoins(24, "Card_Soldier_1");
+    ASSERT_NE(tower, nullptr);
+    SetGems(0);
+    // A write straight to the store (the money cheat) leaves the in-memory copy at 0.
+    AppContext::Prefs()->SetInt("GemUser", 500);
+    TapOn(tower->GameObject());
+    TapWidget("Button_LevelUp", g().m_objPopupProperties.Get());
+    ASSERT_TRUE(status().m_objShop->ActiveSelf());
+    TapWidget("Frame/Button_Buy", status().m_objShop.Get());
+    EXPECT_EQ(tower->m_eLevel, Level_2);
+    EXPECT_EQ(TheCoinAndGem::Instance->GetGemUser(), 499);
+    EXPECT_EQ(TheCoinAndGem::Instance->GEM_USER, 499);
 }
 
 TEST_F(TowerBuilding, TheMenuClosesByItselfAndTakesTheMarkerAlong) {

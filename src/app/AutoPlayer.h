@@ -3,6 +3,7 @@
 // would: it looks at the screen (what the scene shows), taps build spots, cards, towers, the
 // level-up and start buttons and the skills when they are ready, and at the end reports the result.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,16 @@
 
 class AutoPlayer {
 public:
+    // How long a decided battle runs on before its result is read: a win shows its panel a
+    // second later and has paid and shown everything three and a half seconds after that.
+    static constexpr double kWinSettleSeconds = 4.5;
+    static constexpr double kLossSettleSeconds = 1.0;
+
     // Replaces this frame's pointer with the player's own taps (window events stay).
     void Drive(platform::RawInput& input);
+    // The tap the player would make now, without making it, for a real finger to make instead
+    // (the browser tests play by touch this way); nullopt: nothing to tap at the moment.
+    std::optional<platform::Vec2> Advise();
     bool Finished() const { return finished_; }
     // "result: win|loss stars=S hearts=H kills=K misses=M waves=W/N coins=C gems=G sim_seconds=T"
     const std::string& ResultLine() const { return result_; }

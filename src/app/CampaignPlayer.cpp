@@ -112,6 +112,20 @@ void CampaignPlayer::Drive(RawInput& input) {
     Think();
 }
 
+std::optional<CampaignPlayer::Gesture> CampaignPlayer::Advise() {
+    if (step_ == Step::PlayBattle && battle_ && !battle_->Finished()) {
+        std::optional<Vec2> at = battle_->Advise();
+        if (battle_->Finished()) PlayBattle();
+        if (!at) return std::nullopt;
+        return Gesture{false, *at, *at};
+    }
+    if (touches_.empty() && step_ != Step::Done) Think();
+    if (touches_.empty()) return std::nullopt;
+    Gesture g{touches_.size() > 2, touches_.front().at, touches_.back().at};
+    touches_.clear();
+    return g;
+}
+
 void CampaignPlayer::Think() {
     switch (step_) {
     case Step::WaitForWorlds: WaitForWorlds(); break;

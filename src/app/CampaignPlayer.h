@@ -10,6 +10,7 @@
 // line instead of hanging.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
 
     // Replaces this frame's pointer and back key with the player's own (window events stay).
     void Drive(platform::RawInput& input);
+    // The next gesture the player would make, without making it, for a real finger to make
+    // instead (the browser tests play from the splash by touch this way); nullopt: nothing now.
+    struct Gesture {
+        bool swipe = false;
+        platform::Vec2 from, to; // a tap has both at the same place
+    };
+    std::optional<Gesture> Advise();
     bool Finished() const { return step_ == Step::Done; }
     // The lines printed since the last call: battle results, then the campaign line at the end.
     std::vector<std::string> TakeLines();

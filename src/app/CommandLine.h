@@ -28,7 +28,7 @@ struct CommandLine {
     std::string recordFile;
     std::string replayFile;
     bool resume = false;      // --resume: go straight back into the battle the app lost
-    int hashAtFrame = 0;      // --hash-at N: print the battle's state hash at its frame N and stop
+    int hashAtFrame = 0;      // --hash-at N: print each battle's state hash at its frame N
     bool sound = true;
     bool cheats = false;      // --cheats: the developers' gem and language buttons
     bool help = false;

@@ -11,13 +11,18 @@
 #include "app/BattleProbe.h"
 #include "app/BattleRecorder.h"
 #include "battle/GAME_STATUS.h"
+#include "battle/TheIndexLevelManager.h"
 #include "app/BatchPlay.h"
 #include "app/CampaignPlayer.h"
 #include "app/InputLog.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebBackendFactory.h"
+#else
 #include "platform/backend/sdl/SdlBackendFactory.h"
+#endif
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
@@ -35,6 +40,7 @@
 #include "platform/ui/CanvasSystem.h"
 #include "battle/Main_Gameplay.h"
 #include "levels/LevelTemplateLoader.h"
+#include "scenes/BootScene.h"
 #include "scenes/Game.h"
 #include "scenes/ResumeOfferPopup.h"
 #include "screens/ResumeOffer.h"
@@ -88,8 +94,13 @@ int RunGame(const CommandLine& options, const char* argv0) {
         auto headless = std::make_unique<HeadlessBackend>();
         headless->SetRecording(false);
         backend = std::move(headless);
-    } else
+    } else {
+#ifdef __EMSCRIPTEN__
+        backend = MakeWebBackend();
+#else
         backend = MakeSdlBackend();
+#endif
+    }
 
     BackendConfig config;
     config.fullscreen = options.fullscreen;
@@ -115,7 +126,11 @@ int RunGame(const CommandLine& options, const char* argv0) {
                            " is already using the save folder " + folder.Root() +
                            "; this copy stops without touching it";
         Log::Error(line);
-        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder.\n\n" + line + ".");
+        backend->ShowMessage("Siegeline", "Siegeline is already running with this save folder" +
+                                              (lock.OtherHolder().empty() ? std::string()
+                                                                          : " (process " + lock.OtherHolder() + ")") +
+                                              ".\nClose that copy first: this one stops without changing anything.\n\n" +
+                                              folder.Root());
         backend->Close();
         return 3;
     }
@@ -216,15 +231,18 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
-    int replayEndFrames = -1;
-    double battleStartTime = -1;
+    bool replayDecided = false, replayWon = false;
+    double battleStartTime = -1, battleSeconds = 0, decidedAt = 0;
     int countedFrames = 0;
 
     int exitCode = 0;
     DrawList list;
     int lastTargetFps = -1;
     bool lastKeepOn = !GameTime::KeepScreenOn();
-    for (int frame = 0;; ++frame) {
+    // One frame of the game; false ends the run. The backend decides who calls it: a desktop loops,
+    // a browser calls it from its animation frame.
+    int frame = 0;
+    auto frameStep = [&]() -> bool {
         RawInput input;
         double seconds = 0;
         const bool replaying = recorder.Replaying();
@@ -233,7 +251,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (frame % 120 == 0) {
                 RawInput window;
                 backend->PollInput(window);
-                if (window.quitRequested) break;
+                if (window.quitRequested) return false;
             }
             recorder.NextReplayFrame(input, seconds);
         } else {
@@ -242,7 +260,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (autoPlayer) autoPlayer->Drive(input);
             if (campaign) campaign->Drive(input);
             inputLog.Record(GameTime::FrameCount() + 1, input);
-            if (input.quitRequested) break;
+            if (input.quitRequested) return false;
             seconds = backend->FrameSeconds();
         }
         recorder.Record(seconds, input);
@@ -256,10 +274,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
         engine.Frame(seconds, input);
         recorder.AfterFrame();
         if (options.hashAtFrame > 0 && recorder.InBattle() && recorder.BattleFrame() == options.hashAtFrame) {
-            std::printf("battle-hash frame=%d hash=%016llx\n", recorder.BattleFrame(),
+            std::printf("battle-hash world=%d level=%d frame=%d hash=%016llx\n", TheIndexLevelManager::INDEX_WORKD + 1,
+                        TheIndexLevelManager::INDEX_LEVEL + 1, recorder.BattleFrame(),
                         static_cast<unsigned long long>(battleprobe::StateHash()));
             std::fflush(stdout);
-            break;
         }
         if (recorder.ReplayJustEnded()) recorder.PauseAfterReplay();
 
@@ -268,7 +286,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
             if (choice == ResumeOffer::Choice::Resume) {
                 offerResume = false;
                 recorder.ResumeOnNextBattle();
-                engine.LoadScene("Gameplay");
+                // The way --resume goes: the boot scene first, so the battle meets the same kept
+                // objects (the music and sound players) it had the first time.
+                RegisterBootScene("Gameplay");
+                engine.LoadScene("Boot");
             } else if (choice == ResumeOffer::Choice::GiveUp) {
                 offerResume = false;
                 recorder.DiscardLostBattle();
@@ -277,7 +298,10 @@ int RunGame(const CommandLine& options, const char* argv0) {
                 if (engine.ActiveSceneName() == "Gameplay") engine.LoadScene("Gameplay");
             }
         }
-        if (recorder.Replaying()) continue;
+        if (recorder.Replaying()) {
+            ++frame;
+            return true;
+        }
 
         if (GameTime::TargetFrameRate() != lastTargetFps) {
             lastTargetFps = GameTime::TargetFrameRate();
@@ -302,32 +326,53 @@ int RunGame(const CommandLine& options, const char* argv0) {
                 const std::string next = batch->StartNext(launch);
                 if (!next.empty() && engine.LoadSceneNow(next)) {
                     autoPlayer = std::make_unique<AutoPlayer>();
-                    continue;
+                    ++frame;
+                    return true;
                 }
                 std::printf("%s\n", batch->Summary().c_str());
             }
-            break;
+            return false;
         }
         if (campaign) {
             for (const std::string& line : campaign->TakeLines()) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
-            if (campaign->Finished()) break;
+            if (campaign->Finished()) return false;
         }
         if (inputLog.Replaying()) {
             const int state = battleprobe::BattleState();
             if (state > 0 && battleStartTime < 0) battleStartTime = GameTime::Time();
-            // The victory routine stores the stars a second after the win; let it finish first.
-            if (replayEndFrames < 0 && (state == Winning + 1 || state == Losing + 1)) replayEndFrames = 90;
-            if (replayEndFrames > 0 && --replayEndFrames == 0) {
-                std::printf("%s\n", battleprobe::ResultLine(state == Winning + 1, GameTime::Time() - battleStartTime).c_str());
+            if (!replayDecided && (state == Winning + 1 || state == Losing + 1)) {
+                replayDecided = true;
+                replayWon = state == Winning + 1;
+                battleSeconds = GameTime::Time() - battleStartTime;
+                decidedAt = GameTime::Time();
+            }
+            // Read as the built-in player reads it (the victory routine stores the stars and pays
+            // the gems after the win), so a replay of its battle prints its very line.
+            const double settle = replayWon ? AutoPlayer::kWinSettleSeconds : AutoPlayer::kLossSettleSeconds;
+            if (replayDecided && GameTime::Time() - decidedAt >= settle) {
+                std::printf("%s\n", battleprobe::ResultLine(replayWon, battleSeconds).c_str());
                 std::fflush(stdout);
-                break;
+                return false;
+            }
+            // A record that ends short of a battle's end must not run for ever: once its input is
+            // over, no battle gets ten seconds and an undecided one an hour of play.
+            const uint64_t after = GameTime::FrameCount() > inputLog.LastFrame() ? GameTime::FrameCount() - inputLog.LastFrame() : 0;
+            if (!replayDecided && after > (state > 0 ? 216000u : 600u)) {
+                Log::Warning(std::string("replay: the record ended and ") +
+                             (state > 0 ? "its battle was still undecided an hour later" : "no battle was running") +
+                             "; stopping without a result");
+                exitCode = 1;
+                return false;
             }
         }
-        if (AppContext::QuitRequested()) break;
-        if (GameWantsExit(exitCode)) break;
-        if (frames > 0 && ++countedFrames >= frames) break;
-    }
+        if (AppContext::QuitRequested()) return false;
+        if (GameWantsExit(exitCode)) return false;
+        if (frames > 0 && ++countedFrames >= frames) return false;
+        ++frame;
+        return true;
+    };
+    backend->RunFrames([](void* step) { return (*static_cast<decltype(frameStep)*>(step))(); }, &frameStep);
 
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();

@@ -19,9 +19,20 @@ bool InputLog::OpenForRecord(const std::string& path) {
 }
 
 bool InputLog::OpenForReplay(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("not an input record: " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseReplay(text.str(), path);
+}
+
+bool InputLog::ParseReplay(std::string_view text, const std::string& path) {
+    std::istringstream in{std::string(text)};
     std::string header;
-    if (!in || !std::getline(in, header) || header != "siegeline-input 1") {
+    if (!std::getline(in, header) || header != "siegeline-input 1") {
         Log::Error("not an input record: " + path);
         return false;
     }

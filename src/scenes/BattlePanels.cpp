@@ -72,7 +72,8 @@ Screen_Win* AddWinPanel(SceneObject* pCanvas) {
     AddImage(reward, "UI/RewardStrip", false);
     auto rewardText = [&](const char* name, float x, float w, const std::string& text) {
         SceneObject* o = Rect(name, reward, {0.5f, 0.5f}, {x, 0}, {w, 70});
-        Label* l = AddLabel(o, text, 33);
+        // Words read right to left where the language does; the two amounts are plain numbers.
+        Label* l = text.empty() ? AddLabel(o, text, 33) : AddWords(o, text, 33);
         return l;
     };
     win->m_txtContent_3 = rewardText("Text_Reward", -300, 260, T("Reward"));

@@ -32,17 +32,18 @@ SceneObject* AddCheatsPanelToScene() {
     if (!enabled) return nullptr;
     SceneObject* canvas = Stretch("Canvas_Cheats", nullptr);
     canvas->AddComponent<Canvas>()->SetSortingOrder(ORDER_CHEATS);
-    SceneObject* panel = Rect("Cheats", canvas, {0, 0}, {190, 60}, {360, 90});
+    // The bottom right corner, low enough to stay clear of every screen's own buttons.
+    SceneObject* panel = Rect("Cheats", canvas, {1, 0}, {-150, 36}, {280, 60});
 
-    SceneObject* moneyObj = Rect("Button_Money", panel, {0, 0.5f}, {80, 0}, {150, 80});
+    SceneObject* moneyObj = Rect("Button_Money", panel, {0, 0.5f}, {55, 0}, {110, 56});
     Button* money = AddButton(moneyObj, "UI/ButtonWide");
-    AddImage(Rect("Icon", moneyObj, {0, 0.5f}, {34, 0}, {50, 50}), "UI/TopBarGem", false);
-    AddLabel(Rect("Text", moneyObj, {0, 0.5f}, {98, 0}, {90, 60}), std::to_string(Cheats::CHEAT_GEMS), 32);
+    AddImage(Rect("Icon", moneyObj, {0, 0.5f}, {24, 0}, {36, 36}), "UI/TopBarGem", false);
+    AddLabel(Rect("Text", moneyObj, {0, 0.5f}, {70, 0}, {70, 44}), std::to_string(Cheats::CHEAT_GEMS), 26);
 
-    SceneObject* languageObj = Rect("Button_Language", panel, {0, 0.5f}, {260, 0}, {190, 80});
+    SceneObject* languageObj = Rect("Button_Language", panel, {0, 0.5f}, {200, 0}, {160, 56});
     Button* language = AddButton(languageObj, "UI/ButtonWide");
     // The table's own name: a developer's label, the same in every language.
-    RichLabel* name = AddWords(Stretch("Text", languageObj), "", 26);
+    RichLabel* name = AddWords(Stretch("Text", languageObj), "", 22);
 
     Engine& e = Engine::Get();
     e.BeginBuild(); // the buttons and the label are given before the components wake

@@ -25,7 +25,6 @@ using namespace sceneui;
 namespace {
 
 constexpr int NUM_WORLDS = 6;
-const Color kLocked{0.45f, 0.45f, 0.45f, 1.0f};
 
 RichLabel* AddRichText(SceneObject* o, const std::string& text, float size) {
     auto* l = o->AddComponent<RichLabel>();
@@ -40,13 +39,16 @@ TheWorldSelec* AddWorldButton(SceneObject* canvas, int pIndex) {
     const float x = static_cast<float>(pIndex % 3 - 1) * 560.0f;
     const float y = pIndex < 3 ? 150.0f : -190.0f;
     SceneObject* o = Rect("World_" + std::to_string(pIndex + 1), canvas, {0.5f, 0.5f}, {x, y}, {500, 310});
-    AddButton(o, "UI/Worlds/World_" + std::to_string(pIndex + 1))->GameObject().GetComponent<Image>()->SetColor(kLocked);
+    AddButton(o, "UI/Worlds/World_" + std::to_string(pIndex + 1));
+    // The locked look: a shade under the name and the stars with the lock on it, both gone once
+    // it opens. A shade rather than a tint, so the card's rounded corners stay clean.
+    SceneObject* lock = Stretch("Lock", o);
+    AddImage(lock, "UI/Worlds/LockedShade", false);
+    AddImage(Rect("Icon", lock, {0.5f, 0.5f}, {0, 0}, {130, 150}), "UI/Worlds/Lock", false);
     RichLabel* name = AddWords(Rect("Text_Name", o, {0.5f, 1}, {0, -48}, {460, 80}), "", 64);
     SceneObject* starRow = Rect("Stars", o, {0.5f, 0}, {0, 46}, {300, 70});
     AddImage(Rect("Icon", starRow, {0, 0.5f}, {34, 0}, {64, 64}), "UI/Worlds/Star", false);
     RichLabel* stars = AddRichText(Rect("Text_Stars", starRow, {0, 0.5f}, {175, 0}, {220, 70}), "", 52);
-    SceneObject* lock = Rect("Lock", o, {0.5f, 0.5f}, {0, 0}, {130, 150});
-    AddImage(lock, "UI/Worlds/Lock", false);
 
     auto* world = o->AddComponent<TheWorldSelec>();
     world->m_iIndex = pIndex;

@@ -7,6 +7,8 @@
 
 using platform::Log;
 
+bool TheCoinAndGem::holdWrites_ = false;
+
 namespace {
 bool warnedNoStore = false;
 
@@ -38,7 +40,10 @@ void TheCoinAndGem::Init() {
     m_iFirstTime = Read(KEY_FIRST_TIME);
     if (m_iFirstTime == 0) {
         // A new player (or one who reset everything) starts with a few gems and two of each
-        // skill, and with music and sound on.
+        // skill, and with music and sound on. All of it reaches the disk in one write, not one
+        // durable rewrite of the file per value; a first start cut short leaves no half-made
+        // store, as FirstTime goes with the rest.
+        holdWrites_ = true;
         Save_Skill_A(2);
         Save_Skill_Defense(2);
         Save_Skill_Explosion(2);
@@ -49,6 +54,9 @@ void TheCoinAndGem::Init() {
         m_iOnOffSound = 1;
         SaveStatusMusic(1);
         SaveStatusSound(1);
+        holdWrites_ = false;
+        if (platform::KeyValueStore* prefs = Store(); prefs && !prefs->Save())
+            Log::Error("TheCoinAndGem: could not write the new player's values to the store file");
     }
     GEM_USER = Read(KEY_GEM_USER);
     SKILL_FREEZE = Read(KEY_SKILL_FREEZE);
@@ -68,6 +76,7 @@ void TheCoinAndGem::Write(const std::string& key, int value) {
     platform::KeyValueStore* prefs = Store();
     if (!prefs) return;
     prefs->SetInt(key, value);
+    if (holdWrites_) return;
     // The value stays in memory either way; say so when it did not reach the disk, so a lost
     // purchase can be traced.
     if (!prefs->Save()) Log::Error("TheCoinAndGem: could not write \"" + key + "\" to the store file");

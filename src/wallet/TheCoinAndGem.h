@@ -77,4 +77,6 @@ public:
 private:
     static int Read(const std::string& key);
     static void Write(const std::string& key, int value);
+    // While set, Write keeps values in memory only; the first start writes its defaults at once.
+    static bool holdWrites_;
 };

@@ -70,6 +70,15 @@ public:
     // its own event filter, so it must be cheap and reentrant-safe.
     using SaveNowCallback = void (*)(void* user);
     virtual void SetSaveNowCallback(SaveNowCallback callback, void* user) = 0;
+
+    // Calls `step` once a frame until it returns false. A desktop simply loops; a browser hands
+    // control back to the page and calls `step` from its animation frames, so there this call
+    // never returns and what the caller keeps on its stack must stay valid for the whole run.
+    using FrameStep = bool (*)(void* user);
+    virtual void RunFrames(FrameStep step, void* user) {
+        while (step(user)) {
+        }
+    }
 };
 
 } // namespace platform

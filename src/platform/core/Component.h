@@ -51,11 +51,17 @@ public:
     virtual void OnPointerUpAsButton() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+    // IsRunning changed; called only for components that set hearsRunning_ (drawables keep the
+    // flag beside their entry in the draw list, so drawing never has to look at idle ones).
+    virtual void OnRunningChanged() {}
 
     // Components of the same size come from shared blocks, so the per-frame walk over them reads
     // memory in order instead of hopping across the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
+
+protected:
+    bool hearsRunning_ = false;
 
 private:
     friend class Engine;

@@ -74,7 +74,9 @@ void Engine::OnComponentAttached(Component* c, uint32_t updateBucket) {
 }
 
 void Engine::RefreshRunnable(Component* c) {
+    const bool was = c->runnable_;
     c->runnable_ = c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_;
+    if (was != c->runnable_ && c->hearsRunning_) c->OnRunningChanged();
 }
 
 void Engine::ActivateComponent(Component* c) {

@@ -6,7 +6,7 @@
 //
 // Waits count scaled game time (nothing passes while the time scale is 0). A routine may await
 // another routine; it resumes when that one finishes.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

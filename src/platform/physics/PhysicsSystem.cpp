@@ -23,7 +23,13 @@ void PhysicsSystem::Register(Collider* c) {
     ProxyId id = solver_.Add(c->WorldShape(), c->isTrigger_, c->layerBits_, c->areaMask_,
                              c->GameObject().HandleSlot());
     solver_.SetEnabled(id, false);
-    if (byProxy_.size() <= id) byProxy_.resize(id + 1, nullptr);
+    if (byProxy_.size() <= id) {
+        byProxy_.resize(id + 1, nullptr);
+        // A step's events are bounded by the contacts, not the colliders, but a step with as many
+        // changes as colliders is rare enough to be the point where the lists grow.
+        events_.reserve(byProxy_.capacity());
+        dispatching_.reserve(byProxy_.capacity());
+    }
     byProxy_[id] = c;
     c->proxy_ = id;
     c->registered_ = true;

@@ -77,8 +77,12 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
         areaContacts_.push_back(0);
         visit_.push_back(0);
         mark_.push_back(0);
-        dirty_.reserve(hot_.size());
-        areaQueue_.reserve(hot_.size());
+        // Room for a step in which every proxy moves or changes contacts, grown with the proxies'
+        // own arrays (geometrically), so steps do not allocate as a crowd builds up.
+        dirty_.reserve(hot_.capacity());
+        areaQueue_.reserve(hot_.capacity());
+        enters_.reserve(hot_.capacity());
+        leaves_.reserve(hot_.capacity());
     }
     hot_[id] = Hot{};
     hot_[id].flags = kLive | (isTrigger ? kTrigger : 0);

@@ -28,6 +28,7 @@ struct DrawSprite {
     float fillAmount = 1;           // 0..1
     int fillOrigin = 0;             // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial360: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
+    bool operator==(const DrawSprite&) const = default;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };

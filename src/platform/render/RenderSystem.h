@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/render/SpriteDrawer.h"
 
 namespace platform {
 
@@ -29,14 +30,29 @@ public:
     void Add(WorldDrawable* d);
     void Remove(WorldDrawable* d);
     void Reorder(WorldDrawable* d);
+    void SetRunning(WorldDrawable* d, bool running);
+    // A sprite drawer's state changed: the copy beside its entry follows.
+    void Refresh(SpriteDrawer* d);
     size_t Count() const { return count_; }
 
 private:
+    // Whether it runs sits beside the pointer: a battle keeps thousands of pooled effects switched
+    // off, and looking at each of them every frame would cost a cache miss apiece.
+    // A sprite drawer's entry carries its placement slot and state, so drawing it reads only this.
+    struct Item {
+        WorldDrawable* drawable; // null where one was removed
+        bool running;
+        bool sprite;
+        uint32_t slot;
+        SpriteDrawer::State state;
+    };
+    static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;
-        std::vector<WorldDrawable*> items; // by creation order; null where one was removed
+        std::vector<Item> items; // by creation order
         size_t dead = 0;
     };
+    Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);
     static void Compact(Bucket& b);
 

@@ -8,20 +8,24 @@
 
 namespace platform {
 
-void SpriteDrawer::SetPicture(const std::string& resourcePath) { picture_ = PictureRegistry::Intern(resourcePath); }
+void SpriteDrawer::SetPicture(const std::string& resourcePath) { SetPicture(PictureRegistry::Intern(resourcePath)); }
 
-Vec2 SpriteDrawer::Size() const {
-    if (size_.x > 0 || size_.y > 0) return size_;
-    const PictureEntry& e = PictureRegistry::Get(picture_);
+void SpriteDrawer::Publish() { RenderSystem::Get().Refresh(this); }
+
+Vec2 SpriteDrawer::SizeOf(const State& state) {
+    if (state.size.x > 0 || state.size.y > 0) return state.size;
+    const PictureEntry& e = PictureRegistry::Get(state.picture);
     return {e.width / kPixelsPerUnit, e.height / kPixelsPerUnit};
 }
 
-void SpriteDrawer::Emit(DrawList& list, const CameraView& camera) const {
-    if (picture_ == kNoPicture && size_.x <= 0) return;
-    if (color_.a <= 0.0f) return;
-    const TransformStore::World& t = TransformStore::Get().WorldOf(PlacementSlot());
+void SpriteDrawer::Emit(DrawList& list, const CameraView& camera) const { Emit(state_, PlacementSlot(), list, camera); }
+
+void SpriteDrawer::Emit(const State& state, uint32_t slot, DrawList& list, const CameraView& camera) {
+    if (state.picture == kNoPicture && state.size.x <= 0) return;
+    if (state.color.a <= 0.0f) return;
+    const TransformStore::World& t = TransformStore::Get().WorldOf(slot);
     const Vec3 scale = t.scale;
-    Vec2 size = Size();
+    Vec2 size = SizeOf(state);
     float ppu = camera.pixelsPerUnit;
     float w = size.x * std::fabs(scale.x) * ppu;
     float h = size.y * std::fabs(scale.y) * ppu;
@@ -33,17 +37,17 @@ void SpriteDrawer::Emit(DrawList& list, const CameraView& camera) const {
     if (at.x + reach < 0 || at.x - reach > kReferenceWidth || at.y + reach < 0 || at.y - reach > kReferenceHeight)
         return;
     DrawSprite s;
-    s.picture = picture_;
+    s.picture = state.picture;
     s.x = at.x;
     s.y = at.y;
     s.width = w;
     s.height = h;
-    s.pivotX = pivot_.x;
-    s.pivotY = 1.0f - pivot_.y;
+    s.pivotX = state.pivot.x;
+    s.pivotY = 1.0f - state.pivot.y;
     s.rotationDeg = t.rotation;
-    s.color = color_;
-    s.flipX = flipX_ != (scale.x < 0);
-    s.flipY = flipY_ != (scale.y < 0);
+    s.color = state.color;
+    s.flipX = state.flipX != (scale.x < 0);
+    s.flipY = state.flipY != (scale.y < 0);
     list.Add(s);
 }
 

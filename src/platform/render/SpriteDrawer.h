@@ -14,29 +14,59 @@ class SpriteDrawer final : public WorldDrawable {
 public:
     static constexpr float kPixelsPerUnit = 100.0f;
 
-    PictureId Picture() const { return picture_; }
-    void SetPicture(PictureId id) { picture_ = id; }
+    // What drawing needs; the draw list keeps a copy beside its entry, so a frame reads thousands
+    // of sprites from one dense array without visiting the components.
+    struct State {
+        PictureId picture = kNoPicture;
+        Color color;
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 size{0, 0};
+        bool flipX = false, flipY = false;
+    };
+
+    PictureId Picture() const { return state_.picture; }
+    void SetPicture(PictureId id) {
+        state_.picture = id;
+        Publish();
+    }
     void SetPicture(const std::string& resourcePath);
-    Color GetColor() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
-    bool FlipX() const { return flipX_; }
-    void SetFlipX(bool f) { flipX_ = f; }
-    bool FlipY() const { return flipY_; }
-    void SetFlipY(bool f) { flipY_ = f; }
-    Vec2 Pivot() const { return pivot_; }
-    void SetPivot(Vec2 p) { pivot_ = p; } // 0..1 from the picture's left / bottom
+    Color GetColor() const { return state_.color; }
+    void SetColor(Color c) {
+        state_.color = c;
+        Publish();
+    }
+    bool FlipX() const { return state_.flipX; }
+    void SetFlipX(bool f) {
+        state_.flipX = f;
+        Publish();
+    }
+    bool FlipY() const { return state_.flipY; }
+    void SetFlipY(bool f) {
+        state_.flipY = f;
+        Publish();
+    }
+    Vec2 Pivot() const { return state_.pivot; }
+    void SetPivot(Vec2 p) { // 0..1 from the picture's left / bottom
+        state_.pivot = p;
+        Publish();
+    }
     // Size in map units at scale 1; (0, 0) means the picture's native size.
-    void SetSize(Vec2 size) { size_ = size; }
-    Vec2 Size() const;
+    void SetSize(Vec2 size) {
+        state_.size = size;
+        Publish();
+    }
+    Vec2 Size() const { return SizeOf(state_); }
+    const State& GetState() const { return state_; }
 
     void Emit(DrawList& list, const CameraView& camera) const override;
+    // The sprite of `state` at the placement in `slot`, if it shows on the screen.
+    static void Emit(const State& state, uint32_t slot, DrawList& list, const CameraView& camera);
 
 private:
-    PictureId picture_ = kNoPicture;
-    Color color_;
-    Vec2 pivot_{0.5f, 0.5f};
-    Vec2 size_{0, 0};
-    bool flipX_ = false, flipY_ = false;
+    static Vec2 SizeOf(const State& state);
+    void Publish();
+
+    State state_;
 };
 
 } // namespace platform

@@ -17,6 +17,10 @@ void WorldDrawable::Awake() {
     RenderSystem::Get().Add(this);
 }
 
+void WorldDrawable::OnRunningChanged() {
+    if (registered_) RenderSystem::Get().SetRunning(this, IsRunning());
+}
+
 void WorldDrawable::OnDestroy() {
     if (registered_) RenderSystem::Get().Remove(this);
     registered_ = false;

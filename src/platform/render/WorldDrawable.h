@@ -13,15 +13,16 @@ struct DrawList;
 
 class WorldDrawable : public Component {
 public:
+    WorldDrawable() { hearsRunning_ = true; }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
 
     void Awake() override;
     void OnDestroy() override;
+    void OnRunningChanged() override;
     // Adds this frame's commands; called only while active and enabled.
     virtual void Emit(DrawList& list, const CameraView& camera) const = 0;
 
-protected:
     // The object's entry in the placement store, taken once: drawing reads thousands of placements
     // a frame and should not go through the scene object for each.
     uint32_t PlacementSlot() const { return placementSlot_; }

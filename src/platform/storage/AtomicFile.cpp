@@ -83,7 +83,15 @@ bool IsOurTemporary(const std::string& name) {
     return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
 }
 
+std::atomic<SavedFileListener> savedFileListener{nullptr};
+
 } // namespace
+
+void SetSavedFileListener(SavedFileListener listener) { savedFileListener.store(listener); }
+
+void NotifyFileSaved(const std::string& path) {
+    if (SavedFileListener listener = savedFileListener.load()) listener(path);
+}
 
 void ReportUnwritableFolder(const std::string& folder, const std::string& reason) { NoteUnwritable(folder, reason); }
 
@@ -152,6 +160,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         Log::Warning("saved " + path + " but could not flush its folder (" + Reason(errno) + ")");
     }
     if (dirFd >= 0) ::close(dirFd);
+    NotifyFileSaved(path);
     return true;
 }
 

@@ -14,6 +14,12 @@ namespace platform {
 // behind, the reason is logged as a warning and the result is false.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
+// Told the path of every file a save replaced or deleted. A backend whose file system is only a
+// copy in memory (the browser's) pushes the change to durable storage from here; nullptr: nobody.
+using SavedFileListener = void (*)(const std::string& path);
+void SetSavedFileListener(SavedFileListener listener);
+void NotifyFileSaved(const std::string& path);
+
 // The whole content of a regular file. A missing file gives nullopt quietly (the caller knows
 // whether that matters); other failures, non-regular files and files larger than `maxBytes`
 // are logged as warnings.

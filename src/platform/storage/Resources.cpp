@@ -34,6 +34,12 @@ struct ResourceState {
     std::mutex mutex;
     std::string root = kDefaultRoot;
     std::map<std::string, std::optional<PictureInfo>> pictures;
+    // Where the asset folder really is, and for each folder inside it whether it really lies
+    // inside: worked out once each, since following every link from / for every picture made
+    // thousands of system calls at start-up.
+    bool rootResolved = false;
+    fs::path canonicalRoot;
+    std::map<std::string, bool, std::less<>> foldersInside;
 };
 
 ResourceState& State() {
@@ -57,9 +63,15 @@ void LogRefusal(std::string_view resourcePath, std::string_view reason) {
 }
 
 fs::path CanonicalRoot() {
-    std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::absolute(Resources::Root(), ec), ec);
-    return ec ? fs::path() : root;
+    ResourceState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (!state.rootResolved) {
+        std::error_code ec;
+        fs::path root = fs::weakly_canonical(fs::absolute(state.root, ec), ec);
+        state.canonicalRoot = ec ? fs::path() : root;
+        state.rootResolved = true;
+    }
+    return state.canonicalRoot;
 }
 
 // Where the path really leads, symlinks followed, must still be under the asset folder.
@@ -70,6 +82,30 @@ bool InsideRoot(const fs::path& path, const fs::path& canonicalRoot) {
     if (ec) return false;
     fs::path relative = real.lexically_relative(canonicalRoot);
     return !relative.empty() && *relative.begin() != "..";
+}
+
+// InsideRoot for a file found under the asset folder, with its folder's answer remembered: only a
+// file that is itself a link is followed again.
+bool FileInsideRoot(const fs::path& file) {
+    const fs::path canonicalRoot = CanonicalRoot();
+    const fs::path folder = file.parent_path();
+    const std::string key = folder.string();
+    ResourceState& state = State();
+    std::optional<bool> folderInside;
+    {
+        std::lock_guard lock(state.mutex);
+        if (auto it = state.foldersInside.find(key); it != state.foldersInside.end()) folderInside = it->second;
+    }
+    if (!folderInside) {
+        folderInside = InsideRoot(folder, canonicalRoot);
+        std::lock_guard lock(state.mutex);
+        state.foldersInside.emplace(key, *folderInside);
+    }
+    if (!*folderInside) return false;
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(file, ec);
+    if (ec) return false;
+    return !fs::is_symlink(link) || InsideRoot(file, canonicalRoot);
 }
 
 bool IsTextExtension(std::string_view extension) {
@@ -223,6 +259,9 @@ void Resources::SetRoot(std::string root) {
     std::lock_guard lock(state.mutex);
     state.root = std::move(root);
     state.pictures.clear();
+    state.rootResolved = false;
+    state.canonicalRoot.clear();
+    state.foldersInside.clear();
 }
 
 const std::string& Resources::Root() { return State().root; }
@@ -256,7 +295,7 @@ std::optional<std::string> Resources::ResolveFile(const std::string& resourcePat
         fs::path candidate = root / (resourcePath + std::string(extension));
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
-        if (!InsideRoot(candidate, CanonicalRoot())) {
+        if (!FileInsideRoot(candidate)) {
             LogRefusal(candidate.string(), "it leads outside the asset folder");
             return std::nullopt;
         }

@@ -1,7 +1,13 @@
 #include "platform/backend/sdl/FontCache.h"
 
 #include <fstream>
-#include <iterator>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -16,13 +22,50 @@ FontCache::~FontCache() {
         if (file->probe) TTF_CloseFont(file->probe);
 }
 
+FontCache::File::~File() {
+#if !defined(_WIN32)
+    if (mapped) munmap(mapped, size);
+#endif
+}
+
+bool FontCache::Read(const std::string& path, File& f) {
+#if !defined(_WIN32)
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                f.mapped = p;
+                f.data = static_cast<const unsigned char*>(p);
+                f.size = static_cast<size_t>(st.st_size);
+            }
+        }
+        close(fd);
+        if (f.mapped) return true;
+    }
+#endif
+    // In one read, not character by character: the fallback fonts are megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    f.bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(f.bytes.data()), size)) {
+        f.bytes.clear();
+        return false;
+    }
+    f.data = f.bytes.data();
+    f.size = f.bytes.size();
+    return true;
+}
+
 FontCache::File& FontCache::Load(const std::string& path) {
     auto it = files_.find(path);
     if (it != files_.end()) return *it->second;
     auto file = std::make_unique<File>();
-    std::ifstream in(path, std::ios::binary);
-    if (in) file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (file->bytes.empty()) {
+    if (!Read(path, *file)) {
         Log::Warning("text: cannot read font file " + path);
         file->failed = true;
     } else {
@@ -30,14 +73,13 @@ FontCache::File& FontCache::Load(const std::string& path) {
         if (!file->probe) {
             Log::Warning("text: not a usable font: " + path + " (" + SDL_GetError() + ")");
             file->failed = true;
-            file->bytes.clear();
         }
     }
     return *files_.emplace(path, std::move(file)).first->second;
 }
 
 TTF_Font* FontCache::OpenFont(File& f, const std::string& path, int pixelSize) {
-    SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(f.data, static_cast<int>(f.size));
     if (!rw) return nullptr;
     // The RWops is freed with the font; the bytes stay ours and outlive every font opened on them.
     return TTF_OpenFontRW(rw, 1, pixelSize);

@@ -1,6 +1,7 @@
 #pragma once
-// Font files read once into memory and opened at each pixel size, style and outline the text
-// needs. Every size shares one copy of the file.
+// Font files mapped into memory once and opened at each pixel size, style and outline the text
+// needs. Every size shares one copy of the file; mapped, a big fallback font costs only the pages
+// of the glyphs actually drawn, and nothing to read at start-up.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,7 +32,14 @@ public:
 
 private:
     struct File {
-        std::vector<unsigned char> bytes;
+        File() = default;
+        ~File();
+        File(const File&) = delete;
+        File& operator=(const File&) = delete;
+        const unsigned char* data = nullptr;
+        size_t size = 0;
+        void* mapped = nullptr;          // the file's pages, when it could be mapped
+        std::vector<unsigned char> bytes; // else a copy read in
         bool failed = false;
         TTF_Font* probe = nullptr; // answers coverage questions
     };
@@ -42,6 +50,7 @@ private:
     using Key = std::tuple<std::string, int, int, int>;
 
     File& Load(const std::string& path);
+    static bool Read(const std::string& path, File& f);
     TTF_Font* OpenFont(File& f, const std::string& path, int pixelSize);
 
     std::map<std::string, std::unique_ptr<File>> files_;

@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +16,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackendFactory.h"
 #include "platform/backend/sdl/SdlPictureCache.h"
+#include "platform/backend/sdl/SdlStaticLayer.h"
 #include "platform/backend/sdl/SdlTextRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -22,10 +26,44 @@ namespace platform {
 namespace {
 
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
+constexpr int kDefaultFrameRate = 60;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
 
 SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+// Whether the machine has a graphics device a GL driver could use. Only Linux can tell cheaply (the
+// kernel's render and card nodes, or NVIDIA's own); elsewhere assume there is one.
+bool HasGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::string(video) != "x11" && std::string(video) != "wayland") return true;
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
+// The GL renderer string when the renderer draws through OpenGL on a software rasteriser
+// (Mesa's llvmpipe, softpipe or swrast); empty otherwise.
+std::string SoftwareGlName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (std::string(info.name).rfind("opengl", 0) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return {};
+    std::string text(reinterpret_cast<const char*>(name));
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(soft) != std::string::npos) return text;
+    return {};
+}
 
 bool IsBackgroundEvent(Uint32 type) {
     return type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_DIDENTERBACKGROUND || type == SDL_APP_TERMINATING;
@@ -72,7 +110,27 @@ bool SdlBackend::Open(const BackendConfig& config) {
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
+    const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!driverChosen && !HasGpuDevice()) {
+        // No GPU at all: OpenGL could only be a software rasteriser, which would pull in its
+        // compiler, take seconds of cores and a hundred megabytes for what SDL's own software
+        // renderer draws faster. Straight to the window system, no GL texture behind the frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) Log::Info("sdl: no GPU device; drawing with SDL's software renderer");
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && !driverChosen) {
+        std::string gl = SoftwareGlName(renderer_);
+        if (!gl.empty()) {
+            Log::Info("sdl: OpenGL here is the software rasteriser \"" + gl +
+                      "\"; drawing with SDL's software renderer instead");
+            SDL_DestroyRenderer(renderer_);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
     if (!renderer_) {
         Log::Warning(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -99,11 +157,13 @@ bool SdlBackend::Open(const BackendConfig& config) {
     pictures_ = std::make_unique<SdlPictureCache>(renderer_);
     pictures_->SetExactSizes(software_);
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
+    if (!std::getenv("SIEGELINE_NO_STILL_LAYER")) staticLayer_ = std::make_unique<SdlStaticLayer>(renderer_);
     audio_ = std::make_unique<SdlAudio>();
     audio_->Open(config.sound);
 
     SDL_SetEventFilter(&SdlBackend::EventFilter, this);
     lastCounter_ = 0;
+    fastFrames_ = 0;
     pointerHeld_ = false;
     fingerActive_ = false;
     haveFrame_ = false;
@@ -115,6 +175,7 @@ void SdlBackend::Close() {
     SDL_SetEventFilter(nullptr, nullptr);
     audio_.reset();
     // Textures and fonts go before the renderer and the font library they belong to.
+    staticLayer_.reset();
     text_.reset();
     pictures_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -164,15 +225,27 @@ double SdlBackend::FrameSeconds() {
         lastCounter_ = now;
         return 1.0 / 60.0; // no previous frame: call it a nominal one
     }
+    double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+    // A display that claims vsync but shows frames far quicker than it refreshes (a virtual screen,
+    // a driver that ignores it) is not pacing anything.
+    if (vsync_ && refreshRate_ > 0) {
+        fastFrames_ = elapsed < 0.7 / refreshRate_ ? fastFrames_ + 1 : 0;
+        if (fastFrames_ >= 10) {
+            vsync_ = false;
+            Log::Info("sdl: vsync does not hold the frames here; the loop waits for the frame rate itself");
+        }
+    }
+    // Without a rate of its own a scene runs at the battle's 60, never as fast as the loop can spin.
+    const int fps = targetFps_ > 0 ? targetFps_ : kDefaultFrameRate;
     // With vsync at the target rate the display paces us; sleeping as well would miss refreshes.
-    bool vsyncPaces = vsync_ && refreshRate_ > 0 && targetFps_ >= refreshRate_ - 1;
-    if (targetFps_ > 0 && !vsyncPaces) {
-        const double target = 1.0 / targetFps_;
-        double elapsed = static_cast<double>(now - lastCounter_) / frequency;
+    bool vsyncPaces = vsync_ && refreshRate_ > 0 && fps >= refreshRate_ - 1;
+    if (!vsyncPaces) {
+        const double target = 1.0 / fps;
         if (elapsed < target) {
             double remain = target - elapsed;
-            if (remain > 0.002) SDL_Delay(static_cast<Uint32>((remain - 0.001) * 1000.0));
-            // The last millisecond by yielding: SDL_Delay may oversleep by that much.
+            // Asleep for all but the last fifth of a millisecond (the system's sleep oversleeps by
+            // less), then the rest by yielding: waiting must not cost a core.
+            if (remain > 0.0003) std::this_thread::sleep_for(std::chrono::duration<double>(remain - 0.0002));
             while (static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency < target)
                 std::this_thread::yield();
             now = SDL_GetPerformanceCounter();
@@ -235,6 +308,7 @@ void SdlBackend::PollInput(RawInput& input) {
             // The textures are gone with the device; they are made again as they are drawn.
             if (pictures_) pictures_->Clear();
             if (text_) text_->Clear();
+            if (staticLayer_) staticLayer_->Clear();
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
@@ -395,13 +469,10 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     }
 }
 
-void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight) {
-    Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+void SdlBackend::ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Rect canvas{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
-                    static_cast<int>(std::lround(kReferenceWidth * box.scale)),
-                    static_cast<int>(std::lround(kReferenceHeight * box.scale))};
+    SDL_Rect canvas = CanvasRect(box);
     SDL_Color clear = ToSdl(list.clearColor);
     if (canvas.x <= 0 && canvas.y <= 0 && canvas.w >= outputWidth && canvas.h >= outputHeight) {
         // No bars: one pass over the pixels, not two.
@@ -413,12 +484,32 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255); // the screen itself is opaque
         SDL_RenderFillRect(renderer_, &canvas);
     }
-    // Nothing spills onto the bars.
-    SDL_RenderSetClipRect(renderer_, &canvas);
+}
 
+SDL_Rect SdlBackend::CanvasRect(const Letterbox& box) {
+    return SDL_Rect{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                    static_cast<int>(std::lround(kReferenceWidth * box.scale)),
+                    static_cast<int>(std::lround(kReferenceHeight * box.scale))};
+}
+
+void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight) {
+    Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    SDL_Rect canvas = CanvasRect(box);
     pictures_->BeginFrame();
     text_->BeginFrame();
-    for (const DrawCommand& cmd : list.commands) {
+    // Nothing spills onto the bars.
+    auto paintStill = [&](size_t count) {
+        ClearCanvas(list, box, outputWidth, outputHeight);
+        SDL_RenderSetClipRect(renderer_, &canvas);
+        for (size_t i = 0; i < count; ++i) DrawOneSprite(list.sprites[list.commands[i].index], box);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    };
+    size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill) : 0;
+    if (first == 0) ClearCanvas(list, box, outputWidth, outputHeight);
+    SDL_RenderSetClipRect(renderer_, &canvas);
+
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        const DrawCommand& cmd = list.commands[i];
         if (cmd.kind == DrawCommand::Kind::Sprite) {
             if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
         } else if (cmd.index < list.texts.size()) {

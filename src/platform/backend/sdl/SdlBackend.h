@@ -17,12 +17,14 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace platform {
 
 class SdlAudio;
 class SdlPictureCache;
 class SdlTextRenderer;
+class SdlStaticLayer;
 
 class SdlBackend final : public Backend {
 public:
@@ -60,6 +62,7 @@ public:
     SdlTextRenderer* Text() { return text_.get(); }
     SdlPictureCache* Pictures() { return pictures_.get(); }
     SdlAudio* Audio() { return audio_.get(); }
+    SdlStaticLayer* StillLayer() { return staticLayer_.get(); }
     // Draws the list without presenting it (what Render does before showing the frame).
     void DrawFrame(const DrawList& list);
     // Shows what DrawFrame drew.
@@ -68,6 +71,8 @@ public:
 private:
     static int EventFilter(void* self, SDL_Event* event);
     void DrawListTo(const DrawList& list, int outputWidth, int outputHeight);
+    void ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight);
+    static SDL_Rect CanvasRect(const Letterbox& box);
     void DrawOneSprite(const DrawSprite& s, const Letterbox& box);
     void KeepCopy(const DrawList& list);
     void MapPointer(float windowX, float windowY, RawInput& input) const;
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<SdlPictureCache> pictures_;
     std::unique_ptr<SdlTextRenderer> text_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlStaticLayer> staticLayer_;
 
     // The last frame, strings included, so a screenshot can draw it again after it was shown.
     DrawList lastFrame_;
@@ -96,6 +102,7 @@ private:
     int targetFps_ = 0;
     uint64_t lastCounter_ = 0;
     bool vsync_ = false;
+    int fastFrames_ = 0; // frames in a row shown much quicker than the display refreshes
     int refreshRate_ = 0;
 
     // Scratch, kept to save allocations.

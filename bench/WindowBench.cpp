@@ -1,0 +1,152 @@
+// The game binary as a player starts it, timed from outside: start to first frame (headless and
+// in a window), and a real battle in a 1280x720 window on the software renderer with the built-in
+// player, for CPU time per frame, how many cores that is, and the peak memory. Runs the binary as
+// a child process, so what is measured is the whole program: loader, assets, window system.
+//
+// SIEGELINE_WINDOW_BENCH_FRAMES sets the battle's length in frames (0: play it to the end; the
+// default is 30 s of play, a battle at 60 frames a second takes minutes).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BenchSummary.h"
+
+namespace {
+
+struct ChildRun {
+    bool ok = false;
+    double wallSeconds = 0, cpuSeconds = 0;
+    long peakKb = 0;
+    std::string output;
+};
+
+// Runs the game with `args` (and `env` added), its output captured.
+ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    ChildRun r;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid < 0) return r;
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        std::string binary = SIEGELINE_GAME_BINARY;
+        argv.push_back(binary.data());
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    r.peakKb = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+std::string SaveDir(const char* name) {
+    std::filesystem::path p = std::filesystem::temp_directory_path() / ("siegeline-bench-" + std::string(name) + "-" +
+                                                                        std::to_string(getpid()));
+    std::filesystem::remove_all(p);
+    return p.string();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Start to first frame: the process runs one frame and ends; the median of several starts, the
+// first of them with a fresh save folder (the first start writes the defaults).
+void StartUp(bool window) {
+    std::vector<double> walls, cpus;
+    double fresh = 0;
+    const std::string dir = SaveDir(window ? "start-window" : "start-headless");
+    for (int i = 0; i < 7; ++i) {
+        std::vector<std::string> args = {"--world", "1", "--level", "1", "--frames", "1", "--save-dir", dir};
+        if (!window) args.insert(args.begin(), "--headless");
+        else args.insert(args.end(), {"--size", "1280x720"});
+        ChildRun r = RunGame(args, {"SDL_AUDIODRIVER=dummy"});
+        if (!r.ok) {
+            std::printf("start to first frame (%s): the game did not run\n", window ? "window" : "headless");
+            return;
+        }
+        if (i == 0) {
+            fresh = r.wallSeconds;
+        } else {
+            walls.push_back(r.wallSeconds);
+            cpus.push_back(r.cpuSeconds);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    const auto [lo, hi] = std::minmax_element(walls.begin(), walls.end());
+    std::printf("start to first frame (%s, battle W1L1, process start to exit after one frame): median %.1fms "
+                "(%.1f..%.1f), CPU %.1fms; first start with a fresh save folder %.1fms\n",
+                window ? "window" : "headless", Median(walls) * 1000, *lo * 1000, *hi * 1000, Median(cpus) * 1000,
+                fresh * 1000);
+    std::fflush(stdout);
+}
+
+void WindowBattle() {
+    int frames = 1800;
+    if (const char* env = std::getenv("SIEGELINE_WINDOW_BENCH_FRAMES")) frames = std::atoi(env);
+    const std::string dir = SaveDir("window-battle");
+    std::vector<std::string> args = {"--world", "1",     "--level", "10",  "--autoplay",
+                                     "--size",  "1280x720", "--seed", "7", "--save-dir", dir};
+    if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
+    ChildRun r = RunGame(args, {"SDL_AUDIODRIVER=dummy"});
+    std::filesystem::remove_all(dir);
+    if (!r.ok) {
+        std::printf("window battle W1L10: the game did not run\n");
+        return;
+    }
+    // Frames shown: the battle's own count when it ran to the end (60 a second of play).
+    double shown = frames;
+    if (frames <= 0) {
+        size_t at = r.output.find("sim_seconds=");
+        shown = at == std::string::npos ? 0 : std::atof(r.output.c_str() + at + 12) * 60;
+    }
+    std::printf("window battle W1L10 (1280x720, autoplay, %s): %.0f frames in %.1fs, CPU %.2fms/frame, "
+                "%.2f cores, peak memory %.1fMB\n",
+                frames > 0 ? "first 30 s or as set" : "whole battle", shown, r.wallSeconds,
+                shown > 0 ? r.cpuSeconds * 1000 / shown : 0.0, r.cpuSeconds / r.wallSeconds, r.peakKb / 1024.0);
+    std::fflush(stdout);
+}
+
+const bool registered = [] {
+    AddBenchSummary("startup", [] { StartUp(false); });
+    AddBenchSummary("window", [] {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            std::printf("window benchmarks: skipped, no display (set DISPLAY)\n");
+            return;
+        }
+        StartUp(true);
+        WindowBattle();
+    });
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "platform/backend/sdl/SdlStaticLayer.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+// Frames a run must stay unchanged before it is worth a texture, and the shortest run worth one.
+constexpr int kFramesBeforeLayer = 3;
+constexpr size_t kShortestLayer = 2;
+} // namespace
+
+SdlStaticLayer::~SdlStaticLayer() { Clear(); }
+
+void SdlStaticLayer::Clear() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    width_ = height_ = 0;
+    layer_.clear();
+}
+
+size_t SdlStaticLayer::LeadingSprites(const DrawList& list) {
+    size_t n = 0;
+    while (n < list.commands.size() && list.commands[n].kind == DrawCommand::Kind::Sprite &&
+           list.commands[n].index < list.sprites.size())
+        ++n;
+    return n;
+}
+
+size_t SdlStaticLayer::SameStart(const DrawList& list, size_t leading, const std::vector<DrawSprite>& kept) {
+    const size_t n = std::min(leading, kept.size());
+    size_t i = 0;
+    while (i < n && list.sprites[list.commands[i].index] == kept[i]) ++i;
+    return i;
+}
+
+size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& paint) {
+    if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return 0;
+    const size_t leading = LeadingSprites(list);
+
+    // The run that has held still, judged against the last frame (a new clear colour is a new
+    // picture underneath everything).
+    const size_t same = list.clearColor == previousClear_ ? SameStart(list, leading, previous_) : 0;
+    if (same == stableCount_ && same > 0) {
+        stableFrames_ = std::min(stableFrames_ + 1, kFramesBeforeLayer);
+    } else {
+        stableCount_ = same;
+        stableFrames_ = same > 0 ? 2 : 0; // this frame and the last
+    }
+    previousClear_ = list.clearColor;
+    previous_.resize(leading);
+    for (size_t i = 0; i < leading; ++i) previous_[i] = list.sprites[list.commands[i].index];
+
+    const bool layerHolds = texture_ && w == width_ && h == height_ && list.clearColor == clear_ &&
+                            !layer_.empty() && SameStart(list, leading, layer_) == layer_.size();
+    // A longer still run than the layer holds is worth taking in too.
+    const bool grown = stableFrames_ >= kFramesBeforeLayer && stableCount_ > layer_.size();
+    if (!layerHolds || grown) {
+        if (stableFrames_ < kFramesBeforeLayer || stableCount_ < kShortestLayer) return 0;
+        if (!Build(list, stableCount_, w, h, paint)) return 0;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    return layer_.size();
+}
+
+bool SdlStaticLayer::Build(const DrawList& list, size_t count, int w, int h, const Painter& paint) {
+    if (!texture_ || w != width_ || h != height_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // In the window's own pixel format when there is one, so putting the layer on the screen
+        // is a straight copy rather than a conversion of every pixel.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            const Uint32 own = SDL_GetWindowPixelFormat(window);
+            if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4) format = own;
+        }
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture_) {
+            Log::Warning(std::string("sdl: no texture for the still part of the frame: ") + SDL_GetError());
+            renderer_ = nullptr; // do not ask again every frame
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        width_ = w;
+        height_ = h;
+    }
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture_) != 0) {
+        Clear();
+        return false;
+    }
+    paint(count);
+    SDL_SetRenderTarget(renderer_, previousTarget);
+    layer_.assign(count, DrawSprite{});
+    for (size_t i = 0; i < count; ++i) layer_[i] = list.sprites[list.commands[i].index];
+    clear_ = list.clearColor;
+    ++rebuilds_;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// The frame's unchanging bottom: the clear, the background, the road, the build spots and the
+// scenery come first in every battle frame and look the same frame after frame. On a software
+// renderer drawing them is most of the frame (whole-screen pictures blended pixel by pixel), so
+// they are drawn once into a texture and the texture is copied in their place, until they change.
+//
+// Nothing marks a sprite as static: the layer is the longest run of sprites at the start of the
+// list that has stayed exactly the same for a few frames. Anything that moves, fades or turns
+// ends the run where it stands, and everything from there on is drawn as usual.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class SdlStaticLayer {
+public:
+    explicit SdlStaticLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SdlStaticLayer();
+    SdlStaticLayer(const SdlStaticLayer&) = delete;
+    SdlStaticLayer& operator=(const SdlStaticLayer&) = delete;
+
+    // Clears the target and draws the first `count` commands of the list, all sprites.
+    using Painter = std::function<void(size_t count)>;
+
+    // Puts the layer on the target (drawing it afresh first when it changed) and returns how many
+    // leading commands it stands for; 0 when there is no layer this frame, and the caller clears
+    // and draws everything.
+    size_t Draw(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint);
+    // The texture's pixels are gone (device reset) or no longer wanted.
+    void Clear();
+    // How often the layer was drawn afresh (for tests and benchmarks).
+    size_t Rebuilds() const { return rebuilds_; }
+
+private:
+    // Sprites at the start of the list, up to the first text.
+    static size_t LeadingSprites(const DrawList& list);
+    // How many leading sprites of the list match `kept`.
+    static size_t SameStart(const DrawList& list, size_t leading, const std::vector<DrawSprite>& kept);
+    bool Build(const DrawList& list, size_t count, int w, int h, const Painter& paint);
+
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    Color clear_;
+    std::vector<DrawSprite> layer_;    // what the texture shows
+    std::vector<DrawSprite> previous_; // the leading sprites of the last frame
+    Color previousClear_;
+    size_t stableCount_ = 0;           // leading sprites unchanged for stableFrames_ frames
+    int stableFrames_ = 0;
+    size_t rebuilds_ = 0;
+};
+
+} // namespace platform

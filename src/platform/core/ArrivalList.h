@@ -10,6 +10,7 @@
 //
 // Iteration visits the entries in order, blanked ones as empty references (which callers skip
 // like the reference of a destroyed target).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -66,10 +67,11 @@ private:
     static constexpr int kClasses = 28;
 
     // Free blocks by size class (kSmallest << class entries). Blocks are never handed back to the
-    // heap: their number is bounded by the busiest moment.
+    // heap: their number is bounded by the busiest moment. The lists themselves are never torn
+    // down either, so a list emptied late in shutdown still has somewhere to put its block.
     static std::vector<Ref<T>*>& FreeBlocks(int cls) {
-        static std::vector<Ref<T>*> free[kClasses];
-        return free[cls];
+        static auto* free = new std::array<std::vector<Ref<T>*>, kClasses>();
+        return (*free)[static_cast<size_t>(cls)];
     }
     static int ClassOf(uint32_t capacity) {
         int c = 0;

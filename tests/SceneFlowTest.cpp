@@ -25,6 +25,7 @@
 #include "screens/Main_WorldSelection.h"
 #include "screens/PlatformManager.h"
 #include "screens/Screen_Loading.h"
+#include "screens/Screen_Setting.h"
 #include "screens/TheButtonLevel.h"
 #include "screens/TheWorldSelec.h"
 #include "wallet/Screen_DailyGift.h"
@@ -276,6 +277,14 @@ TEST_F(SceneFlow, TheBackKeyClosesThePopupOnTopFirstThenGoesBack) {
     EXPECT_FALSE(quitHere->ActiveSelf());
     EXPECT_TRUE(settings->ActiveSelf());
     EXPECT_EQ(Engine::Get().ActiveSceneName(), "LevelSelection");
+    // The reset question inside the settings panel: the first press takes only the question away.
+    SceneObject* ask = settings->GetComponent<Screen_Setting>()->m_objResetConfirm.Get();
+    ASSERT_NE(ask, nullptr);
+    ask->SetActive(true);
+    h_.World().Backend().QueueInput(back);
+    h_.World().Step(2);
+    EXPECT_FALSE(ask->ActiveSelf());
+    EXPECT_TRUE(settings->ActiveSelf());
     h_.World().Backend().QueueInput(back);
     h_.World().Step(2);
     EXPECT_EQ(Engine::Get().ActiveSceneName(), "LevelSelection");

@@ -9,6 +9,7 @@
 #include "screens/BackButton.h"
 #include "screens/PlatformManager.h"
 #include "screens/Screen_Loading.h"
+#include "screens/Screen_Setting.h"
 #include "wallet/TheBarTop.h"
 #include "wallet/TheCoinAndGem.h"
 
@@ -76,9 +77,13 @@ Image* AddLogo(SceneObject* pCanvas, Vec2 pPos, float pWidth) {
 
 std::vector<SceneObject*> PopupsOf(const TheBarTop& pBar) {
     std::vector<SceneObject*> popups;
-    // The quit confirmation can open over the others, so it closes first.
-    for (const Ref<SceneObject>* p : {&pBar.m_objScreenQuit, &pBar.m_objScreenSetting, &pBar.m_objScreenSpin})
-        if (SceneObject* o = p->Get()) popups.push_back(o);
+    // The quit confirmation can open over the others, so it closes first. The reset question sits
+    // inside the settings panel: it goes before the panel, or one press would take both away.
+    SceneObject* resetQuestion = nullptr;
+    if (SceneObject* settings = pBar.m_objScreenSetting.Get())
+        if (const auto* setting = settings->GetComponent<Screen_Setting>()) resetQuestion = setting->m_objResetConfirm.Get();
+    for (SceneObject* o : {pBar.m_objScreenQuit.Get(), resetQuestion, pBar.m_objScreenSetting.Get(), pBar.m_objScreenSpin.Get()})
+        if (o) popups.push_back(o);
     return popups;
 }
 

@@ -80,11 +80,19 @@ private:
     }
     static void Release(Ref<T>* block, uint32_t capacity) {
         if (!block) return;
+#ifdef SIEGELINE_SANITIZE
+        // Sanitizer builds use the plain heap, so that a block lost by a list is reported.
+        delete[] block;
+#else
         for (uint32_t i = 0; i < capacity; ++i) block[i].Reset();
         FreeBlocks(ClassOf(capacity)).push_back(block);
+#endif
     }
     void Grow() {
         const uint32_t capacity = capacity_ ? capacity_ * 2 : kSmallest;
+#ifdef SIEGELINE_SANITIZE
+        Ref<T>* block = new Ref<T>[capacity];
+#else
         std::vector<Ref<T>*>& free = FreeBlocks(ClassOf(capacity));
         Ref<T>* block;
         if (!free.empty()) {
@@ -93,6 +101,7 @@ private:
         } else {
             block = new Ref<T>[capacity];
         }
+#endif
         for (uint32_t i = 0; i < size_; ++i) block[i] = items_[i];
         Release(items_, capacity_);
         items_ = block;

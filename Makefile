@@ -1,7 +1,7 @@
 # Front door: `make play` sets everything up and plays; `make test` sets everything up and runs the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench fuzz debug clean install web serve test-web
+.PHONY: deps build play test test-asan bench fuzz balance debug clean install web serve test-web
 PREFIX ?= /usr/local
 # make serve: localhost only; HOST=0.0.0.0 lets a phone on the same network open it.
 HOST ?= 127.0.0.1
@@ -44,6 +44,10 @@ bench: build
 # The game, its assets, a desktop entry and an icon under PREFIX (DESTDIR is honoured too).
 install: build
 	cmake --install build --prefix "$(PREFIX)"
+
+# Every level of every world on every difficulty, seeds 1-5, by the built-in player; writes docs/balance.md.
+balance: build
+	python3 tools/balance/balance.py --write docs/balance.md $(ARGS)
 
 # The browser build in build-web/ (not part of `build`): Debian's emscripten, pugixml from source.
 web: deps

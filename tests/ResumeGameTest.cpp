@@ -127,6 +127,22 @@ TEST(ResumeGame, ACampaignKilledMidBattleResumesToTheSameState) {
     fs::remove_all(root);
 }
 
+TEST(ResumeGame, AReplayEndsWithItsBattleAndPrintsTheSameResultLine) {
+    const fs::path root = Scratch("replay-end");
+    const std::string record = (root / "battle.rec").string();
+    std::vector<std::string> played = Battle(root / "played");
+    played.insert(played.end(), {"--record", record});
+    gameprocess::Result first = RunGame(played, (root / "a.txt").string());
+    ASSERT_EQ(first.out.rfind("result: ", 0), 0u) << first.out;
+    // No --frames and no built-in player: the replay itself must know when the battle is over.
+    gameprocess::Result replayed = RunGame({"--headless", "--seed", "11", "--world", "1", "--level", "8", "--difficulty",
+                                            "normal", "--replay", record, "--save-dir", (root / "replayed").string()},
+                                           (root / "b.txt").string());
+    EXPECT_EQ(replayed.exitCode, 0);
+    EXPECT_EQ(replayed.out, first.out);
+    fs::remove_all(root);
+}
+
 TEST(ResumeGame, ADamagedJournalIsRefusedAndTheGameStartsNormally) {
     const fs::path dir = Scratch("badjournal");
     platform::WriteFileAtomic((dir / "battle.journal").string(), "siegeline-journal 1\nbattle world=1 lev\n");

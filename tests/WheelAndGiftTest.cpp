@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -270,6 +271,59 @@ TEST_F(WheelTest, ThePopupListOnlyLosesWhatThePopupAdded) {
     bar_->m_listShowingPopup.push_back(true);
     spin_->Bu_Back(&popup);
     EXPECT_EQ(bar_->m_listShowingPopup.size(), 1u);
+}
+
+// Leaving the screen (a scene load destroys the popups with everything else) while the gift
+// waits to be counted in or the wheel still turns: nothing is lost, nothing is touched twice.
+TEST(WalletScreensSceneChange, LeavingMidGiftOrMidSpinKeepsEveryGem) {
+    TestWorld w;
+    storage_test::TestFolder folder;
+    KeyValueStore prefs(folder / "prefs.txt");
+    Log::SetStderr(false);
+    Resources::SetRoot(SIEGELINE_SOURCE_ASSET_DIR);
+    prefs.SetInt("FirstTime", 1);
+    prefs.SetInt("GemUser", 20);
+    AppContext::Set(nullptr, &prefs, &w.Backend());
+    Engine& e = Engine::Get();
+    DailyGiftPopup gift;
+    e.RegisterScene("Wallet", [&gift] {
+        Engine::Get().CreateObject("PlayerStore")->AddComponent<TheCoinAndGem>();
+        AddTopBarToScene(TopBarLayout{});
+        gift = AddDailyGiftPopup();
+    });
+    e.RegisterScene("Elsewhere", [] {});
+
+    ASSERT_TRUE(e.LoadSceneNow("Wallet"));
+    gift.root->SetActive(true);
+    w.Step();
+    gift.screen->M_bButton1->Click();
+    const int afterGift = prefs.GetInt("GemUser", -1);
+    EXPECT_GT(afterGift, 20);
+    ASSERT_TRUE(e.LoadSceneNow("Elsewhere"));
+    w.Step(2);
+    EXPECT_EQ(prefs.GetInt("GemUser", -1), afterGift);
+
+    ASSERT_TRUE(e.LoadSceneNow("Wallet"));
+    w.Step();
+    TheBarTop::Instance->m_buSpine->Click();
+    w.Step();
+    auto* spin = TheBarTop::Instance->m_objScreenSpin->GetComponent<Screen_Spin>();
+    spin->ButtonSpin();
+    w.StepSeconds(1);
+    ASSERT_TRUE(spin->m_bSpinning);
+    Log::StartCapture();
+    ASSERT_TRUE(e.LoadSceneNow("Elsewhere"));
+    w.Step(2);
+    // The spin was settled on the way out, and its sector paid.
+    int sector = 0;
+    for (const std::string& line : Log::Captured())
+        if (auto at = line.find("Gift "); at != std::string::npos) sector = std::atoi(line.c_str() + at + 5);
+    Log::StopCapture();
+    ASSERT_GE(sector, 1);
+    EXPECT_EQ(prefs.GetInt("GemUser", -1), afterGift - kPrice + Screen_Spin::GemsOfSector(sector));
+
+    AppContext::Set(nullptr, nullptr, nullptr);
+    Log::SetStderr(true);
 }
 
 } // namespace

@@ -32,8 +32,6 @@ namespace {
 
 // A person needs a moment between taps; so does the menu to open.
 constexpr int kFramesBetweenLooks = 12;
-constexpr double kWinSettleSeconds = 4.5;
-constexpr double kLossSettleSeconds = 1.0;
 constexpr int kLevelUpCoins = ThePriceConfig::PRICE_COIN_TO_UP_EACH_LEVEL_EACH_OF_PLAYERS;
 constexpr double kGiveUpSeconds = 3600;
 
@@ -95,6 +93,10 @@ bool FindOpenGround(Vec2& screen) {
 void AutoPlayer::Drive(RawInput& input) {
     // The battle's clock runs from its first frame, as a replay of the same battle counts it.
     if (startTime_ < 0 && Main_Gameplay::Instance && TheGameStatus::Instance) startTime_ = GameTime::Time();
+    // The battle's length ends where it was decided, not where the player looked up from it.
+    if (startTime_ >= 0 && decidedAt_ < 0 && TheGameStatus::Instance &&
+        (TheGameStatus::Instance->m_eGamestatus == Winning || TheGameStatus::Instance->m_eGamestatus == Losing))
+        decidedAt_ = GameTime::Time();
     input.pointerDown = input.pointerUp = false;
     input.backKeyDown = false;
     if (phase_ == Phase::Pressing) {
@@ -148,7 +150,8 @@ AutoPlayer::Plan AutoPlayer::CloseTutorial() const {
 
 void AutoPlayer::Finish(bool won) {
     Main_Gameplay* g = Main_Gameplay::Instance;
-    result_ = battleprobe::ResultLine(won, startTime_ >= 0 ? GameTime::Time() - startTime_ : 0.0);
+    const double end = decidedAt_ >= 0 ? decidedAt_ : GameTime::Time();
+    result_ = battleprobe::ResultLine(won, startTime_ >= 0 ? end - startTime_ : 0.0);
     won_ = won;
     stars_ = won && g ? g->GetStar() : 0;
     finished_ = true;

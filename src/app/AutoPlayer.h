@@ -12,6 +12,11 @@
 
 class AutoPlayer {
 public:
+    // How long a decided battle runs on before its result is read: a win shows its panel a
+    // second later and has paid and shown everything three and a half seconds after that.
+    static constexpr double kWinSettleSeconds = 4.5;
+    static constexpr double kLossSettleSeconds = 1.0;
+
     // Replaces this frame's pointer with the player's own taps (window events stay).
     void Drive(platform::RawInput& input);
     // The tap the player would make now, without making it, for a real finger to make instead

@@ -231,8 +231,8 @@ int RunGame(const CommandLine& options, const char* argv0) {
     }
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
-    int replayEndFrames = -1;
-    double battleStartTime = -1;
+    bool replayDecided = false, replayWon = false;
+    double battleStartTime = -1, battleSeconds = 0, decidedAt = 0;
     int countedFrames = 0;
 
     int exitCode = 0;
@@ -341,11 +341,28 @@ int RunGame(const CommandLine& options, const char* argv0) {
         if (inputLog.Replaying()) {
             const int state = battleprobe::BattleState();
             if (state > 0 && battleStartTime < 0) battleStartTime = GameTime::Time();
-            // The victory routine stores the stars a second after the win; let it finish first.
-            if (replayEndFrames < 0 && (state == Winning + 1 || state == Losing + 1)) replayEndFrames = 90;
-            if (replayEndFrames > 0 && --replayEndFrames == 0) {
-                std::printf("%s\n", battleprobe::ResultLine(state == Winning + 1, GameTime::Time() - battleStartTime).c_str());
+            if (!replayDecided && (state == Winning + 1 || state == Losing + 1)) {
+                replayDecided = true;
+                replayWon = state == Winning + 1;
+                battleSeconds = GameTime::Time() - battleStartTime;
+                decidedAt = GameTime::Time();
+            }
+            // Read as the built-in player reads it (the victory routine stores the stars and pays
+            // the gems after the win), so a replay of its battle prints its very line.
+            const double settle = replayWon ? AutoPlayer::kWinSettleSeconds : AutoPlayer::kLossSettleSeconds;
+            if (replayDecided && GameTime::Time() - decidedAt >= settle) {
+                std::printf("%s\n", battleprobe::ResultLine(replayWon, battleSeconds).c_str());
                 std::fflush(stdout);
+                return false;
+            }
+            // A record that ends short of a battle's end must not run for ever: once its input is
+            // over, no battle gets ten seconds and an undecided one an hour of play.
+            const uint64_t after = GameTime::FrameCount() > inputLog.LastFrame() ? GameTime::FrameCount() - inputLog.LastFrame() : 0;
+            if (!replayDecided && after > (state > 0 ? 216000u : 600u)) {
+                Log::Warning(std::string("replay: the record ended and ") +
+                             (state > 0 ? "its battle was still undecided an hour later" : "no battle was running") +
+                             "; stopping without a result");
+                exitCode = 1;
                 return false;
             }
         }

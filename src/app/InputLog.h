@@ -17,6 +17,8 @@ public:
     bool ParseReplay(std::string_view text, const std::string& name);
     bool Recording() const { return out_ != nullptr; }
     bool Replaying() const { return replaying_; }
+    // The last frame the record holds input for (0 for an empty record).
+    uint64_t LastFrame() const { return frames_.empty() ? 0 : frames_.rbegin()->first; }
     void Record(uint64_t frame, const platform::RawInput& in);
     // Replaces the pointer and back key with the recorded ones (window events stay live).
     void Replay(uint64_t frame, platform::RawInput& in);

@@ -153,12 +153,12 @@ Screen_Pause* AddPausePanel(SceneObject* pCanvas) {
     auto* pause = p.root->AddComponent<Screen_Pause>();
     pause->pauseText = Ribbon(frame, "UI/RibbonPause", T("Pause"));
 
-    CaptionedButton resume = RoundButton(frame, "Button_Resume", {0.5f, 1}, {0, -285}, 200, "UI/ButtonResume", T("Resume"));
+    CaptionedButton resume = RoundButton(frame, "Button_Resume", {0.5f, 1}, {0, -262}, 184, "UI/ButtonResume", T("Resume"));
     resume.caption->SetFontSize(46);
     pause->m_buResume = resume.button;
     pause->m_txtResume = resume.caption;
 
-    WayOut out = WayOutRow(frame, 400);
+    WayOut out = WayOutRow(frame, 380);
     pause->m_buRestart = out.restart.button;
     pause->m_buLevelSelection = out.levels.button;
     pause->m_buMenu = out.menu.button;

@@ -404,6 +404,7 @@ def main():
             write(os.path.join(assets, "Data", "GameData", f"World_{w}.xml"), description_xml(w, WORLDS[w]))
             if w in looks.PADS:
                 write(os.path.join(assets, "Map", f"BuildSpot_{w}.svg"), looks.pad_svg(w))
+            write(os.path.join(assets, "UI", "Worlds", f"World_{w}.svg"), looks.button_svg(w, random.Random(w * 4241)))
     for n in args.background:
         if n in looks.GROUNDS:
             rng = random.Random(n * 7919)

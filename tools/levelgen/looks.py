@@ -272,3 +272,70 @@ def scenery(world, level, rng, to_px, seg_distance):
         px, py = to_px((x, y))
         out.append(piece(rng.choice(kinds), px, py, rng, world))
     return out
+
+
+# ---- the world buttons of world selection, "UI/Worlds/World_<w>": the world's battlefield seen
+# from above, in the card frame of the selection screen, with the bands its name and stars sit on ----
+
+BUTTON_GROUND = {1: ("#6fa34a", "#4f7f35", "#86b85c"), 2: ("#e2bf78", "#c89d55", "#f0d69a"),
+                 3: ("#e6eef6", "#c3d3e3", "#ffffff"), 4: ("#3f6a39", "#2b4c29", "#56844a"),
+                 5: ("#4b4341", "#332c2b", "#6a5f59"), 6: ("#7c9f86", "#5f8169", "#9bbb9f")}
+BUTTON_SCENERY = {1: ["boulder", "bush"], 2: ["cactus", "boulder"], 3: ["pine", "ice"], 4: ["tree", "mushroom"],
+                  5: ["lava", "vent"], 6: ["pool", "rock"]}
+
+
+def button_svg(world, rng):
+    base, dark, light = BUTTON_GROUND[world]
+    road = ROADS[world]
+    pad = PADS.get(world, {"outer": "#9aa3ad", "inner": "#aeb6bf", "joint": "#6c747d", "mark": "#f2b90f",
+                           "mark_light": "#ffd24a", "mark_dark": "#c9950a"})
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="500px" height="310px" viewBox="0 0 500 310">',
+           f"  <!-- World {world} on the world selection: its battlefield from above. Written by tools/levelgen. -->",
+           '  <defs><clipPath id="card"><rect x="8" y="8" width="484" height="288" rx="30"/></clipPath></defs>',
+           # The drop shadow only where it shows, below and beside the card (the locked shade lies on top).
+           '  <path d="M38 16 L462 16 A30 30 0 0 1 492 46 L492 274 A30 30 0 0 1 462 304 L38 304 A30 30 0 0 1 8 274 L8 46 '
+           'A30 30 0 0 1 38 16 Z M38 8 L462 8 A30 30 0 0 1 492 38 L492 266 A30 30 0 0 1 462 296 L38 296 A30 30 0 0 1 8 266 '
+           'L8 38 A30 30 0 0 1 38 8 Z" fill="#000" fill-rule="evenodd" opacity="0.3"/>',
+           '  <g clip-path="url(#card)">',
+           f'    <rect x="8" y="8" width="484" height="288" fill="{base}"/>']
+    for colour, count in ((dark, 7), (light, 5)):
+        for _ in range(count):
+            # Kept inside the card: the picture renderer of some platforms ignores clip paths.
+            rx, ry = rng.uniform(30, 70), rng.uniform(18, 40)
+            out.append(f'    <ellipse cx="{rng.uniform(14 + rx, 486 - rx):.0f}" cy="{rng.uniform(14 + ry, 290 - ry):.0f}" '
+                       f'rx="{rx:.0f}" ry="{ry:.0f}" fill="{colour}" opacity="0.4"/>')
+    if world == 5:
+        for _ in range(14):
+            x, y = rng.uniform(20, 480), rng.uniform(20, 290)
+            out.append(f'    <path d="M {x:.0f} {y:.0f} l {rng.uniform(-16, 16):.0f} {rng.uniform(-10, 10):.0f} '
+                       f'l {rng.uniform(-12, 12):.0f} {rng.uniform(-8, 8):.0f}" stroke="#ff7a1a" stroke-width="2.5" '
+                       'fill="none" stroke-linecap="round"/>')
+    # The road winds in from the right and out at the left, where the home would be.
+    d = "M 489 112 L 400 112 Q 360 112 360 152 L 360 190 Q 360 214 336 214 L 188 214 Q 160 214 160 186 L 160 150 Q 160 126 136 126 L 11 126"
+    for colour, width, extra in ((INK, 52, ""), (road["verge"], 44, ""), (road["surface"], 32, ""),
+                                 (road["dash"], 3, ' stroke-dasharray="13 11"')):
+        out.append(f'    <path d="{d}" fill="none" stroke="{colour}" stroke-width="{width}" stroke-linecap="butt" '
+                   f'stroke-linejoin="round"{extra}/>')
+    # A build spot beside the road.
+    out.append(f'    <g transform="translate(262 148) scale(0.3) translate(-100 -100)">'
+               f'<path d="M 62 8 L 138 8 L 192 62 L 192 138 L 138 192 L 62 192 L 8 138 L 8 62 Z" fill="{pad["outer"]}" '
+               f'stroke="{INK}" stroke-width="10" stroke-linejoin="round"/>'
+               f'<path d="M 70 28 L 130 28 L 172 70 L 172 130 L 130 172 L 70 172 L 28 130 L 28 70 Z" fill="{pad["inner"]}" '
+               f'stroke="{pad["joint"]}" stroke-width="5"/>'
+               f'<circle cx="100" cy="100" r="46" fill="{pad["mark"]}" stroke="{INK}" stroke-width="9"/>'
+               f'<path d="M 100 76 L 100 124 M 76 100 L 124 100" stroke="{INK}" stroke-width="14" stroke-linecap="round"/></g>')
+    kinds = BUTTON_SCENERY[world]
+    # Only between the bands, where the name and the stars leave the picture in view.
+    for i, (x, y) in enumerate([(66, 190), (440, 192)]):
+        out.append(f'    <g transform="translate({x} {y}) scale(0.75) translate({-x} {-y})">')
+        out.append("  " + piece(kinds[i % len(kinds)], x, y, rng, world))
+        out.append("    </g>")
+    out += ['    <path d="M8 78 L8 8 L492 8 L492 78 Z" fill="#000" opacity="0.35"/>',
+            '    <path d="M8 236 L492 236 L492 296 L8 296 Z" fill="#000" opacity="0.35"/>',
+            "  </g>",
+            '  <path d="M6 6 L38 6 A32 32 0 0 0 6 38 Z M494 6 L462 6 A32 32 0 0 1 494 38 Z M6 298 L38 298 A32 32 0 0 1 6 266 Z '
+            'M494 298 L462 298 A32 32 0 0 0 494 266 Z" fill="#f4e4bc"/>',
+            f'  <rect x="8" y="8" width="484" height="288" rx="30" fill="none" stroke="{INK}" stroke-width="7"/>',
+            '  <rect x="16" y="14" width="468" height="10" rx="5" fill="#ffffff" opacity="0.25"/>',
+            "</svg>"]
+    return "\n".join(out) + "\n"

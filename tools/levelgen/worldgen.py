@@ -41,8 +41,8 @@ WORLDS = {
         (1, 6, 1, 1, 6, 8, 30, 26, [S, C1, C2]),
         (7, 12, 1, 2, 8, 10, 26, 22, [S, C1, C2, T1]),
         (13, 18, 2, 2, 10, 11, 22, 20, [S, C2, C3, T1, T2]),
-        (19, 24, 2, 3, 11, 13, 21, 19, [S, C2, C3, C4, T2, T3]),
-        (25, 30, 3, 3, 13, 15, 19, 17, [S, A1, C3, C4, T2, T3]),
+        (19, 24, 2, 3, 12, 14, 21, 19, [S, C2, C3, C4, T2, T3]),
+        (25, 30, 3, 3, 15, 16, 19, 17, [S, A1, C3, C4, T2, T3]),
     ]},
     3: {"background": 5, "style": "switchback", "bands": [
         (1, 6, 1, 1, 7, 9, 30, 26, [S, C1, C2, T1]),
@@ -68,11 +68,15 @@ WORLDS = {
     6: {"background": 8, "style": "coast", "bands": [
         (1, 6, 2, 3, 10, 12, 24, 21, [S, A1, C2, C3, T2, T3]),
         (7, 12, 3, 3, 12, 13, 21, 19, [S, A2, C3, C4, T3, T4]),
-        (13, 18, 3, 4, 13, 15, 19, 18, [S, A2, A3, C4, T3, T4, T5]),
-        (19, 24, 4, 4, 15, 16, 18, 16, [S, A3, A4, C3, C4, T4, T5]),
-        (25, 30, 4, 4, 16, 18, 16, 14, [S, A3, A4, C4, T4, T5]),
+        (13, 18, 3, 4, 14, 16, 19, 18, [S, A2, A3, C4, T3, T4, T5]),
+        (19, 24, 4, 4, 16, 17, 18, 16, [S, A3, A4, C3, C4, T4, T5]),
+        (25, 30, 4, 4, 18, 20, 16, 14, [S, A3, A4, C4, T4, T5]),
     ]},
 }
+
+# Levels whose first layout played far off their place in the curve (the balance matrix said so):
+# the number picks another layout from the same rules.
+LAYOUT = {(5, 26): 1, (6, 22): 1}
 
 STYLES = {
     # diag: chance that a step runs diagonally; back: chance of a step back to the right;
@@ -308,7 +312,7 @@ def make_level(world, number, check):
     style = STYLES[look["style"]]
     p = plan(world, number)
     want_spots = min(12, 7 + p["roads"] + (1 if p["waves"] >= 13 else 0))
-    rng = random.Random(world * 10007 + number * 101)
+    rng = random.Random(world * 10007 + number * 101 + 7919 * LAYOUT.get((world, number), 0))
     # A level that will not come out within the tolerances gets a little more room every
     # thousand tries, rather than no level at all.
     for attempt in range(8000):

@@ -10,6 +10,7 @@
 //
 // Iteration visits the entries in order, blanked ones as empty references (which callers skip
 // like the reference of a destroyed target).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -66,10 +67,11 @@ private:
     static constexpr int kClasses = 28;
 
     // Free blocks by size class (kSmallest << class entries). Blocks are never handed back to the
-    // heap: their number is bounded by the busiest moment.
+    // heap: their number is bounded by the busiest moment. The lists themselves are never torn
+    // down either, so a list emptied late in shutdown still has somewhere to put its block.
     static std::vector<Ref<T>*>& FreeBlocks(int cls) {
-        static std::vector<Ref<T>*> free[kClasses];
-        return free[cls];
+        static auto* free = new std::array<std::vector<Ref<T>*>, kClasses>();
+        return (*free)[static_cast<size_t>(cls)];
     }
     static int ClassOf(uint32_t capacity) {
         int c = 0;
@@ -78,11 +80,19 @@ private:
     }
     static void Release(Ref<T>* block, uint32_t capacity) {
         if (!block) return;
+#ifdef SIEGELINE_SANITIZE
+        // Sanitizer builds use the plain heap, so that a block lost by a list is reported.
+        delete[] block;
+#else
         for (uint32_t i = 0; i < capacity; ++i) block[i].Reset();
         FreeBlocks(ClassOf(capacity)).push_back(block);
+#endif
     }
     void Grow() {
         const uint32_t capacity = capacity_ ? capacity_ * 2 : kSmallest;
+#ifdef SIEGELINE_SANITIZE
+        Ref<T>* block = new Ref<T>[capacity];
+#else
         std::vector<Ref<T>*>& free = FreeBlocks(ClassOf(capacity));
         Ref<T>* block;
         if (!free.empty()) {
@@ -91,6 +101,7 @@ private:
         } else {
             block = new Ref<T>[capacity];
         }
+#endif
         for (uint32_t i = 0; i < size_; ++i) block[i] = items_[i];
         Release(items_, capacity_);
         items_ = block;

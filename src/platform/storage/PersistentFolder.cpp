@@ -31,7 +31,8 @@ PersistentFolder::PersistentFolder(std::string root) : root_(std::move(root)) {
     std::error_code ec;
     std::filesystem::create_directories(root_, ec);
     if (ec) {
-        Log::Warning("persistent folder " + root_ + " could not be created: " + ec.message());
+        // The same one line the saves would give, so a start says it once.
+        ReportUnwritableFolder(root_, "it could not be created: " + ec.message());
     } else if (!std::filesystem::is_directory(root_, ec)) {
         Log::Warning("persistent folder " + root_ + " is not a folder; saving will fail");
     }

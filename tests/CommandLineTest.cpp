@@ -48,6 +48,15 @@ TEST(CommandLine, TheCampaignTakesAWorldWithoutALevel) {
     EXPECT_EQ(r.options->level, 0);
 }
 
+TEST(CommandLine, ResumeAndTheRunLineOfTheLog) {
+    ParseResult r = ParseCommandLine({"--resume", "--autoplay", "--save-dir", "my saves", "--hash-at", "120"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_TRUE(r.options->resume);
+    EXPECT_EQ(r.options->hashAtFrame, 120);
+    // As given, with the one argument that has a space quoted, for the log's first line.
+    EXPECT_EQ(r.options->arguments, "--resume --autoplay --save-dir 'my saves' --hash-at 120");
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
     for (auto args : std::vector<std::vector<std::string>>{{"--bogus"},
                                                           {"--size", "wide"},
@@ -73,7 +82,9 @@ TEST(CommandLine, RejectsBadArgumentsWithOneLine) {
                                                           {"--campaign"},
                                                           {"--autoplay", "--campaign", "--world", "1", "--level", "2"},
                                                           {"--autoplay", "--battles", "3"},
-                                                          {"--autoplay", "--campaign", "--battles", "0"}}) {
+                                                          {"--autoplay", "--campaign", "--battles", "0"},
+                                                          {"--resume", "--replay", "f"},
+                                                          {"--hash-at", "0"}}) {
         ParseResult r = ParseCommandLine(args);
         EXPECT_FALSE(r.options) << args[0];
         EXPECT_FALSE(r.error.empty());

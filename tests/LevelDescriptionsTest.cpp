@@ -161,6 +161,7 @@ TEST_F(LevelDescriptions, ADamagedDescriptionIsRefused) {
         EXPECT_TRUE(Log::CapturedContains("Level description Data/GameData/World_1 refused"));
         EXPECT_TRUE(Log::CapturedContains(c.logged)) << (Log::Captured().empty() ? "" : Log::Captured().back());
         EXPECT_FALSE(Log::CapturedContains("Load Level Done !!!"));
+        if (!c.text) EXPECT_EQ(Log::Captured().size(), 1u) << "a missing description is said once";
         Engine::Get().Destroy(&level->GameObject());
     }
 }

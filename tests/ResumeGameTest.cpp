@@ -81,6 +81,19 @@ TEST(ResumeGame, ABattleKilledAtSeveralMomentsResumesToTheSameState) {
         std::printf("killed after %d battle frames: resumed state %s\n", frames,
                     HashLine(resumed.out) == HashLine(straight.out) ? "matches" : "DIFFERS");
 
+        // Resumed, played on a while and closed: the journal goes on, and a second replay passes
+        // through the same state the first resumed run had.
+        const std::string later = std::to_string(frames + 600);
+        gameprocess::Result onward = RunGame({"--headless", "--resume", "--autoplay", "--frames", "700", "--hash-at",
+                                              later, "--save-dir", dir.string()},
+                                             out);
+        gameprocess::Result again = RunGame(
+            {"--headless", "--resume", "--hash-at", later, "--frames", "1", "--save-dir", dir.string()}, out);
+        if (onward.out.find("result: ") == std::string::npos) { // the battle may have ended in those 700 frames
+            EXPECT_NE(HashLine(onward.out), "") << onward.out;
+            EXPECT_EQ(HashLine(again.out), HashLine(onward.out)) << "resumed twice, at frame " << later;
+        }
+
         // And the resumed battle plays on to its end with the built-in player, its journal gone.
         gameprocess::Result finished = RunGame({"--headless", "--resume", "--autoplay", "--save-dir", dir.string()}, out);
         EXPECT_EQ(finished.out.rfind("result: ", 0), 0u) << finished.out;

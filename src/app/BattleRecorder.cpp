@@ -125,9 +125,12 @@ void BattleRecorder::OnSceneLoading(const std::string& name) {
         return;
     }
     if (hold_) return;
-    if (writer_.Create(Path(), CaptureStart())) inBattle_ = true;
-    // An interrupted battle not taken up is replaced by this one.
+    // An interrupted battle not taken up is replaced by this one; the log says which.
+    if (lost_)
+        Log::Info("battle journal: the interrupted battle of world " + std::to_string(lost_->start.world) + " level " +
+                  std::to_string(lost_->start.level) + " was not taken up; this battle's journal replaces it");
     lost_.reset();
+    if (writer_.Create(Path(), CaptureStart())) inBattle_ = true;
 }
 
 void BattleRecorder::NextReplayFrame(RawInput& in, double& seconds) {

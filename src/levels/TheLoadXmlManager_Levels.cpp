@@ -45,7 +45,10 @@ void TheLoadXmlManager::LoadDataLevelfromXml(TheLevel& pLevel) {
     const std::string where = "Level description " + path;
     pLevel.M_iNumOfWaveOnThisLevel = 0;
 
-    const std::optional<std::string> text = Resources::LoadText(path);
+    // Looked up first, so a description that is not there is said once, by the line below.
+    const std::optional<std::string> text = Resources::ResolveFile(path, Resources::kTextExtensions)
+                                                ? Resources::LoadText(path)
+                                                : std::nullopt;
     XmlDocument document;
     if (!text) {
         Log::Error(where + " refused: it cannot be read");

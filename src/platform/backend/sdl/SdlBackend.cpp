@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
 constexpr int kDefaultFrameRate = 60;
+constexpr size_t kSoftwarePictureBytes = 32u << 20;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
 
@@ -156,6 +157,9 @@ bool SdlBackend::Open(const BackendConfig& config) {
 
     pictures_ = std::make_unique<SdlPictureCache>(renderer_);
     pictures_->SetExactSizes(software_);
+    // The software renderer keeps a turned copy per angle of every turning picture; what a battle
+    // draws in one frame is a few megabytes, so a small cap keeps a long battle's memory flat.
+    if (software_) pictures_->SetByteCap(kSoftwarePictureBytes);
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
     if (!std::getenv("SIEGELINE_NO_STILL_LAYER")) staticLayer_ = std::make_unique<SdlStaticLayer>(renderer_);
     audio_ = std::make_unique<SdlAudio>();

@@ -252,8 +252,11 @@ void SdlPictureCache::EndFrame() {
     for (const auto& [key, e] : turned_)
         if (e.lastUse < frame_) byAge.push_back({e.lastUse, true, 0, key});
     std::sort(byAge.begin(), byAge.end(), [](const Aged& a, const Aged& b) { return a.lastUse < b.lastUse; });
+    // Down to three quarters of the cap, so a battle whose pictures hover at the cap does not sort
+    // and evict again every frame.
+    const size_t goal = byteCap_ - byteCap_ / 4;
     for (const Aged& a : byAge) {
-        if (bytes_ <= byteCap_) break;
+        if (bytes_ <= goal) break;
         if (a.turned) {
             auto it = turned_.find(a.turnedKey);
             bytes_ -= BytesOf(it->second.tex);

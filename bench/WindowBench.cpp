@@ -8,12 +8,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,7 +31,8 @@ struct ChildRun {
     std::string output;
 };
 
-// Runs the game with `args` (and `env` added), its output captured.
+// Runs the game with `args` (and `env` added), its output captured; the peak memory is the game's
+// own high-water mark, read while it runs (it only grows, so the last reading before the exit is it).
 ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     ChildRun r;
     int pipeFds[2];
@@ -53,16 +56,33 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::st
         _exit(127);
     }
     close(pipeFds[1]);
+    // The peak is read from the running game, not from the exit status: a forked child's figure
+    // also counts the pages it shared with this (large) process before it became the game.
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    auto readPeak = [&] {
+        std::FILE* f = std::fopen(statusFile.c_str(), "r");
+        if (!f) return;
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) r.peakKb = std::max(r.peakKb, std::atol(line + 6));
+        std::fclose(f);
+    };
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) r.output.append(buffer, static_cast<size_t>(n));
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            r.output.append(buffer, static_cast<size_t>(n));
+        }
+        readPeak();
+    }
     close(pipeFds[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    r.peakKb = usage.ru_maxrss;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }

@@ -44,6 +44,17 @@ TEST(DefeatScreen, ALossStopsTheBattleAndOffersTheRevive) {
     EXPECT_EQ(l.lose->_price->Text(), std::to_string(PRICE));
     EXPECT_EQ(l.lose->_closeText->Text(), "Close");
     EXPECT_EQ(l.lose->_noGemsText->Text(), "Not enough gems");
+
+    // The back key closes the offer, then leaves the defeat panel alone: no pause over it.
+    for (int press = 0; press < 2; ++press) {
+        RawInput back;
+        back.backKeyDown = true;
+        l.h.World().Backend().QueueInput(back);
+        l.h.World().Step();
+    }
+    EXPECT_FALSE(l.lose->m_objScreenNote->ActiveSelf());
+    EXPECT_TRUE(l.panel->ActiveSelf());
+    EXPECT_FALSE(TheGameStatus::Instance->m_objPause->ActiveSelf());
 }
 
 TEST(DefeatScreen, ReviveAtThePriceAndOneGemShort) {

@@ -341,6 +341,9 @@ void BuildGameplayScene() {
     // The back key closes the panel drawn on top first (the later a panel is made, the higher it
     // is drawn), and with none open toggles the pause.
     std::vector<SceneObject*> backPopups;
+    // Over the defeat panel: the no-gems note, then the revive offer under it.
+    for (const Ref<SceneObject>* p : {&lose->noMoneyPanel, &lose->m_objScreenNote})
+        if (SceneObject* o = p->Get()) backPopups.push_back(o);
     if (skillShop) backPopups.push_back(&skillShop->GameObject());
     for (SceneObject* p : {&tutorial->GameObject(), iap.root, shop.root, &pause->GameObject()}) backPopups.push_back(p);
     screenparts::AddBackKey(SceneName::Game, backPopups);

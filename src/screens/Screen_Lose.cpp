@@ -148,5 +148,7 @@ void Screen_Lose::Revive(int pHearts) {
     for (const Ref<SceneObject>& o : hidden_)
         if (SceneObject* object = o.Get()) object->SetActive(true);
     hidden_.clear();
+    for (const Ref<SceneObject>* panel : {&m_objScreenNote, &noMoneyPanel})
+        if (SceneObject* o = panel->Get()) o->SetActive(false);
     GameObject().SetActive(false);
 }

@@ -179,6 +179,16 @@ test('the page loads, draws the first screens and letterboxes them, turned or no
   assert.equal(bars.top, 1, 'a plain bar above the picture');
   assert.equal(bars.bottom, 1, 'a plain bar below the picture');
   assert.ok(bars.middle > 5, `the picture in the middle: ${JSON.stringify(bars)}`);
+
+  // A second tab of the same browser would share the saves: it says so and waits; once the
+  // first tab is closed it starts.
+  const second = await context.newPage();
+  await second.goto(base);
+  await second.waitForFunction(() => /another tab/.test(document.getElementById('status').textContent), null, { timeout: 15000 });
+  assert.equal(await second.evaluate(() => !!window.siegeline), false, 'the second tab runs no game while the first plays');
+  await page.close();
+  await second.waitForFunction(() => window.siegeline && window.siegeline.stats.frames > 10, null, { timeout: 30000 });
+  await second.close();
   assert.deepEqual(page.problems, []);
   await context.close();
 });
@@ -233,12 +243,14 @@ test('from the splash to a won level by touch: the tower menu opens, back pauses
              frameGapMsMean: mean(s.frameGaps), frameGapMsP95: q(s.frameGaps, 0.95), fps: 1000 / mean(s.frameGaps) };
   });
   report.sound = await page.evaluate(() => ({ state: window.siegeline.audioState(), started: window.siegeline.stats.soundsStarted,
-                                             decoded: window.siegeline.stats.soundsDecoded, errors: window.siegeline.stats.soundErrors }));
+                                             decoded: window.siegeline.stats.soundsDecoded, errors: window.siegeline.stats.soundErrors,
+                                             music: window.siegeline.stats.decodedSounds.filter(f => /\.mp3$/.test(f)) }));
   await page.waitForTimeout(2000);
   await page.screenshot({ path: path.join(shots, 'battle-end.png'), scale: 'css' });
   assert.match(end.result || '', /^result: win stars=[123] /, `the battle is won by touch: ${end.result}`);
   assert.equal(report.sound.state, 'running', 'the sound is on after the first tap');
   assert.ok(report.sound.started > 5 && report.sound.errors === 0, `sounds played: ${JSON.stringify(report.sound)}`);
+  assert.ok(report.sound.music.length > 0, 'the music plays from its MP3, which every phone browser decodes');
 
   const stored = await progressFile(page);
   assert.ok(stored && /<star[^>]*>\s*[123]\s*</i.test(stored) || /[123]/.test(stored || ''), `stars stored: ${stored}`);

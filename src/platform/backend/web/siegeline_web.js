@@ -25,25 +25,41 @@ var SiegelineWeb = {
     // Figures the page and the browser tests read (window.siegeline).
     stats: {
       frames: 0, firstFrameAt: 0, stepMsTotal: 0, stepMsMax: 0, stepMs: [], frameGaps: [], lastFrameAt: 0,
-      picturesRequested: 0, picturesLoaded: 0, pictureErrors: 0, allPicturesAt: 0, soundsDecoded: 0, soundErrors: 0, soundsStarted: 0,
+      picturesRequested: 0, picturesLoaded: 0, pictureErrors: 0, allPicturesAt: 0, soundsDecoded: 0, soundErrors: 0, decodedSounds: [], soundsStarted: 0,
       syncs: 0, syncErrors: 0, texts: 0, lastSyncAt: 0, rightToLeftTexts: [],
     },
     family: '"Noto Sans", "DejaVu Sans", Roboto, "Segoe UI", system-ui, sans-serif',
 
     log: function(text) { err('web: ' + text); },
 
+    // Before the game starts: this tab takes the save folder for itself (two tabs would each
+    // write their own copy into the same IndexedDB, and the last to save would wipe the other's
+    // progress), then the folder is mounted and read back from IndexedDB.
     mountSaves: function() {
-      try {
-        FS.mkdir('/save');
-        FS.mount(IDBFS, {}, '/save');
-      } catch (e) {
-        SL.log('the save folder could not be mounted (' + e + '); progress lasts only until the page closes');
-        return;
-      }
       addRunDependency('siegeline-saves');
-      FS.syncfs(true, function(e) {
-        if (e) SL.log('the saved progress could not be read from the browser storage (' + e + '); starting fresh');
-        removeRunDependency('siegeline-saves');
+      var mount = function() {
+        try {
+          FS.mkdir('/save');
+          FS.mount(IDBFS, {}, '/save');
+        } catch (e) {
+          SL.log('the save folder could not be mounted (' + e + '); progress lasts only until the page closes');
+          removeRunDependency('siegeline-saves');
+          return;
+        }
+        FS.syncfs(true, function(e) {
+          if (e) SL.log('the saved progress could not be read from the browser storage (' + e + '); starting fresh');
+          removeRunDependency('siegeline-saves');
+        });
+      };
+      if (!(navigator.locks && navigator.locks.request)) { mount(); return; }
+      var hold = function() { mount(); return new Promise(function() {}); }; // held while the page lives
+      navigator.locks.request('siegeline-saves', {ifAvailable: true}, function(lock) {
+        if (lock) return hold();
+        // Starts by itself once the other tab is closed.
+        SL.log('Siegeline is already open in another tab of this browser; this tab waits for it to close');
+        if (Module['setStatus']) Module['setStatus']('Siegeline is already open in another tab. Close it there to play here.');
+        Module['setStatus'] = function() {};
+        navigator.locks.request('siegeline-saves', hold);
       });
     },
 
@@ -391,6 +407,7 @@ var SiegelineWeb = {
       SL.audio.decodeAudioData(copy).then(function(decoded) {
         b.buffer = decoded;
         SL.stats.soundsDecoded++;
+        if (SL.stats.decodedSounds.length < 100) SL.stats.decodedSounds.push(path);
         var w = b.waiters;
         b.waiters = [];
         w.forEach(function(f) { f(decoded); });

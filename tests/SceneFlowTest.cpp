@@ -252,10 +252,20 @@ TEST_F(SceneFlow, TapsAndSwipesAtTheirThresholds) {
 }
 
 TEST_F(SceneFlow, TheBackKeyClosesThePopupOnTopFirstThenGoesBack) {
-    OpenGame();
-    // World selection: the first press asks the quit question, the second takes it away.
+    ASSERT_TRUE(h_.Open(GameLaunch{}));
+    ASSERT_TRUE(StepUntilScene("WorldSelection"));
+    h_.World().StepSeconds(0.6);
     RawInput back;
     back.backKeyDown = true;
+    // The day's gift waits for its pick: the key neither closes it nor opens the quit question over it.
+    SceneObject* gift = Main_WorldSelection::Instance->m_objScreenGiftDaily.Get();
+    ASSERT_TRUE(gift && gift->ActiveSelf());
+    h_.World().Backend().QueueInput(back);
+    h_.World().Step(2);
+    EXPECT_TRUE(gift->ActiveSelf());
+    EXPECT_FALSE(TheBarTop::Instance->m_objScreenQuit->ActiveSelf());
+    TakeTheDailyGift();
+    // World selection: the first press asks the quit question, the second takes it away.
     h_.World().Backend().QueueInput(back);
     h_.World().Step(2);
     SceneObject* quit = TheBarTop::Instance->m_objScreenQuit.Get();

@@ -60,10 +60,11 @@ void AddFadeOverlay(float pSeconds) {
     veil->AddComponent<Screen_Loading>()->m_fTime = pSeconds;
 }
 
-void AddBackKey(SceneName pScene, const std::vector<SceneObject*>& pPopups) {
+BackButton* AddBackKey(SceneName pScene, const std::vector<SceneObject*>& pPopups) {
     auto* back = Engine::Get().CreateObject("BackButton")->AddComponent<BackButton>();
     back->currentScene = pScene;
     for (SceneObject* p : pPopups) back->activePopups.emplace_back(p);
+    return back;
 }
 
 Image* AddLogo(SceneObject* pCanvas, Vec2 pPos, float pWidth) {

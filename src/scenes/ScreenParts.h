@@ -8,6 +8,7 @@
 #include "platform/render/Color.h"
 #include "platform/ui/Image.h"
 
+class BackButton;
 class TheBarTop;
 enum class SceneName : int;
 
@@ -23,7 +24,7 @@ void AddDataCopier();
 // A full-screen black veil over everything, fading out over pSeconds; taps go through it.
 void AddFadeOverlay(float pSeconds);
 // The back-key handler; pPopups in priority order, the one drawn on top first.
-void AddBackKey(SceneName pScene, const std::vector<platform::SceneObject*>& pPopups);
+BackButton* AddBackKey(SceneName pScene, const std::vector<platform::SceneObject*>& pPopups);
 // The game's emblem with its name on the banner; pWidth canvas pixels wide, twice as wide as high.
 platform::Image* AddLogo(platform::SceneObject* pCanvas, platform::Vec2 pPos, float pWidth);
 // The top bar's popups in the order the back key closes them.

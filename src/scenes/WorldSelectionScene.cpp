@@ -111,7 +111,9 @@ void BuildWorldSelectionScene() {
     TheBarTop* bar = AddTopBarToScene(top);
     if (Button* back = bar->m_buBack.Get()) back->GameObject().SetActive(false);
     // Escape with nothing open asks the quit question, the first popup of the list.
-    screenparts::AddBackKey(SceneName::WorldSelection, screenparts::PopupsOf(*bar));
+    BackButton* backKey = screenparts::AddBackKey(SceneName::WorldSelection, screenparts::PopupsOf(*bar));
+    // Closing the gift unpicked would lose the day's gift; it closes itself once picked.
+    backKey->answerFirst.emplace_back(gift.root);
 
     screenparts::AddFadeOverlay(0.5f);
 }

@@ -10,6 +10,8 @@ void BackButton::Update() {
 }
 
 void BackButton::HandleBackButtonPress() {
+    for (const platform::Ref<platform::SceneObject>& popup : answerFirst)
+        if (platform::SceneObject* o = popup.Get(); o && o->ActiveInHierarchy()) return;
     TheGameStatus* status = currentScene == SceneName::Game ? TheGameStatus::Instance : nullptr;
     for (const platform::Ref<platform::SceneObject>& popup : activePopups) {
         if (platform::SceneObject* o = popup.Get(); o && o->ActiveSelf()) {

@@ -18,6 +18,9 @@ public:
     // ---- given by the scene ----
     SceneName currentScene = SceneName::LevelSelection;
     std::vector<platform::Ref<platform::SceneObject>> activePopups;
+    // Popups that only their own buttons may close (the daily gift waits for its pick): while one
+    // is open the key does nothing, so no other panel opens over it.
+    std::vector<platform::Ref<platform::SceneObject>> answerFirst;
 
     void Update() override;
     void HandleBackButtonPress();

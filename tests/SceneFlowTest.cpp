@@ -24,6 +24,7 @@
 #include "screens/Main_LevelSelection.h"
 #include "screens/Main_WorldSelection.h"
 #include "screens/PlatformManager.h"
+#include "screens/ResumeOffer.h"
 #include "screens/Screen_Loading.h"
 #include "screens/Screen_Setting.h"
 #include "screens/TheButtonLevel.h"
@@ -495,6 +496,29 @@ TEST(ScreenPieces, TheBackKeyIsSafeWithNoPopups) {
     back->currentScene = SceneName::Game;
     back->HandleBackButtonPress();
     SUCCEED();
+}
+
+TEST(ScreenPieces, TheBackKeyWaitsWhileAPopupWantsItsOwnAnswer) {
+    TestWorld w;
+    SceneObject* quit = Engine::Get().CreateObject("Quit");
+    quit->SetActive(false);
+    SceneObject* gift = Engine::Get().CreateObject("Gift");
+    auto* back = Engine::Get().CreateObject("Back")->AddComponent<BackButton>();
+    back->currentScene = SceneName::WorldSelection;
+    back->activePopups.emplace_back(quit);
+    back->answerFirst.emplace_back(gift);
+    back->HandleBackButtonPress();
+    EXPECT_FALSE(quit->ActiveSelf()) << "the gift is open";
+    gift->SetActive(false);
+    // The lost battle's offer at start-up waits for its answer the same way.
+    SceneObject* offer = Engine::Get().CreateObject("Offer");
+    offer->AddComponent<ResumeOffer>();
+    back->HandleBackButtonPress();
+    EXPECT_FALSE(quit->ActiveSelf()) << "the offer is open";
+    Engine::Get().Destroy(offer);
+    w.Step();
+    back->HandleBackButtonPress();
+    EXPECT_TRUE(quit->ActiveSelf());
 }
 
 TEST(ScreenPieces, TheClockGivesTheUtcDate) {

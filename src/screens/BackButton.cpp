@@ -4,6 +4,7 @@
 #include "battle/TheGameStatus.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "screens/ResumeOffer.h"
 
 void BackButton::Update() {
     if (platform::Input::BackKeyDown()) HandleBackButtonPress();
@@ -12,6 +13,8 @@ void BackButton::Update() {
 void BackButton::HandleBackButtonPress() {
     for (const platform::Ref<platform::SceneObject>& popup : answerFirst)
         if (platform::SceneObject* o = popup.Get(); o && o->ActiveInHierarchy()) return;
+    // The start-up offer of a lost battle sits over every scene and is answered by its two buttons.
+    if (ResumeOffer::Instance && ResumeOffer::Instance->IsActiveAndEnabled()) return;
     TheGameStatus* status = currentScene == SceneName::Game ? TheGameStatus::Instance : nullptr;
     for (const platform::Ref<platform::SceneObject>& popup : activePopups) {
         if (platform::SceneObject* o = popup.Get(); o && o->ActiveSelf()) {

@@ -44,20 +44,13 @@ void Screen_Setting::OnEnable() {
     ResizeText();
     SetAudio();
     if (TheBarTop* bar = TheBarTop::Instance) {
-        bar->m_listShowingPopup.push_back(true);
+        bar->AddShowingPopup();
         registeredBar_ = Ref<TheBarTop>(bar);
     }
 }
 
 void Screen_Setting::OnDisable() {
-    if (TheBarTop* bar = registeredBar_.Get()) {
-        std::vector<bool>& list = bar->m_listShowingPopup;
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (*it) {
-                list.erase(it);
-                break;
-            }
-    }
+    if (TheBarTop* bar = registeredBar_.Get()) bar->RemoveShowingPopup();
     registeredBar_ = {};
 }
 

@@ -73,7 +73,7 @@ void Screen_Spin::OnEnable() {
         wheel->GetTransform().SetLocalRotation(static_cast<float>(platform::Random::Range(0, 360)));
     GetTransform().SetAsLastSibling();
     if (TheBarTop* bar = TheBarTop::Instance) {
-        bar->m_listShowingPopup.push_back(true);
+        bar->AddShowingPopup();
         registered_ = true;
     }
 }
@@ -82,14 +82,7 @@ void Screen_Spin::OnDisable() {
     if (m_bSpinning) Settle();
     ShowArrival();
     // Only the entry this popup put there: a second close, or a bar that came after, takes none.
-    if (TheBarTop* bar = TheBarTop::Instance; bar && registered_) {
-        auto& list = bar->m_listShowingPopup;
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (*it) {
-                list.erase(it);
-                break;
-            }
-    }
+    if (TheBarTop* bar = TheBarTop::Instance; bar && registered_) bar->RemoveShowingPopup();
     registered_ = false;
 }
 

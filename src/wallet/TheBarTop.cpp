@@ -74,6 +74,16 @@ bool TheBarTop::CheckShowingPopup() const {
     return false;
 }
 
+void TheBarTop::AddShowingPopup() { m_listShowingPopup.push_back(true); }
+
+void TheBarTop::RemoveShowingPopup() {
+    for (auto it = m_listShowingPopup.begin(); it != m_listShowingPopup.end(); ++it)
+        if (*it) {
+            m_listShowingPopup.erase(it);
+            return;
+        }
+}
+
 int TheBarTop::FontSizeForWidth(int pScreenWidth) { return pScreenWidth / 35; }
 
 void TheBarTop::ResizeText() {

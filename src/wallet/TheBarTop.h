@@ -47,6 +47,10 @@ public:
     // Restarts the gain/loss animation with "+ <pGem>" or "- <pGem>".
     void TurnOnAnimationText(int pGem, bool pPlus);
     bool CheckShowingPopup() const;
+    // A popup counts itself in while it is shown; closing takes off one entry, and only one that
+    // is there.
+    void AddShowingPopup();
+    void RemoveShowingPopup();
     // Animation label's font size = screen width / 35 (whole-number division).
     void ResizeText();
     static int FontSizeForWidth(int pScreenWidth);

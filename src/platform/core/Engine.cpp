@@ -151,6 +151,7 @@ void Engine::PropagateActive(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
+        for (Component* c : o->components_) c->objectActive_ = now;
         for (Component* c : o->components_) RefreshRunnable(c);
         if (!o->pendingBuild_) {
             // A snapshot: a step may add components to this very object.

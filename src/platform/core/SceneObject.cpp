@@ -38,6 +38,7 @@ SceneObject* SceneObject::FindInDescendants(std::string_view name, bool includeI
 
 void SceneObject::Attach(Component* c, uint32_t updateBucket) {
     c->gameObject_ = this;
+    c->objectActive_ = activeInHierarchy_;
     components_.push_back(c);
     Engine::Get().OnComponentAttached(c, updateBucket);
 }

@@ -3,8 +3,12 @@
 // player, for CPU time per frame, how many cores that is, and the peak memory. Runs the binary as
 // a child process, so what is measured is the whole program: loader, assets, window system.
 //
-// SIEGELINE_WINDOW_BENCH_FRAMES sets the battle's length in frames (0: play it to the end; the
-// default is 30 s of play, a battle at 60 frames a second takes minutes).
+// The battle is played twice. First at the pace a player sees it, 60 frames a second, for the
+// first 30 s: what that costs in cores. Then the whole battle, to its result, with every frame a
+// nominal 1/60 s and no waiting (SIEGELINE_UNPACED_FRAMES): the same frames a headless run plays,
+// so its result line must be the headless one, drawn in about a minute instead of the battle's
+// three and a half; its CPU per frame and peak memory are the whole battle's.
+// SIEGELINE_WINDOW_BENCH_FRAMES sets the paced run's length in frames (0: play it to the end).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -33,7 +37,7 @@ struct ChildRun {
 
 // Runs the game with `args` (and `env` added), its output captured; the peak memory is the game's
 // own high-water mark, read while it runs (it only grows, so the last reading before the exit is it).
-ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, bool withLog = false) {
     ChildRun r;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return r;
@@ -42,8 +46,12 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::st
     if (pid < 0) return r;
     if (pid == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDERR_FILENO);
+        if (withLog) {
+            dup2(pipeFds[1], STDERR_FILENO);
+        } else {
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, STDERR_FILENO);
+        }
         close(pipeFds[0]);
         close(pipeFds[1]);
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -130,29 +138,70 @@ void StartUp(bool window) {
     std::fflush(stdout);
 }
 
-void WindowBattle() {
-    int frames = 1800;
-    if (const char* env = std::getenv("SIEGELINE_WINDOW_BENCH_FRAMES")) frames = std::atoi(env);
-    const std::string dir = SaveDir("window-battle");
+// The line that starts with `prefix`, without it; empty when there is none.
+std::string LineAfter(const std::string& output, const std::string& prefix) {
+    size_t at = output.rfind(prefix);
+    if (at == std::string::npos) return {};
+    size_t end = output.find('\n', at);
+    return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+struct Battle {
+    ChildRun run;
+    double frames = 0; // as the game counted them
+    std::string result;
+};
+
+// W1L10 with seed 7 in a window, `frames` long (0: to its result).
+Battle PlayBattle(int frames, bool unpaced) {
+    const std::string dir = SaveDir(unpaced ? "window-battle-unpaced" : "window-battle");
     std::vector<std::string> args = {"--world", "1",     "--level", "10",  "--autoplay",
                                      "--size",  "1280x720", "--seed", "7", "--save-dir", dir};
     if (frames > 0) args.insert(args.end(), {"--frames", std::to_string(frames)});
-    ChildRun r = RunGame(args, {"SDL_AUDIODRIVER=dummy"});
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
+    if (unpaced) env.push_back("SIEGELINE_UNPACED_FRAMES=1");
+    Battle b;
+    b.run = RunGame(args, env, true);
     std::filesystem::remove_all(dir);
-    if (!r.ok) {
+    const std::string shown = LineAfter(b.run.output, "[info] sdl: ");
+    size_t digits = shown.find_first_of("0123456789");
+    if (shown.find("frames shown") != std::string::npos && digits != std::string::npos)
+        b.frames = std::atof(shown.c_str() + digits);
+    b.result = LineAfter(b.run.output, "result: ");
+    return b;
+}
+
+void WindowBattle() {
+    int frames = 1800;
+    if (const char* env = std::getenv("SIEGELINE_WINDOW_BENCH_FRAMES")) frames = std::atoi(env);
+    Battle paced = PlayBattle(frames, false);
+    if (!paced.run.ok || paced.frames <= 0) {
         std::printf("window battle W1L10: the game did not run\n");
         return;
     }
-    // Frames shown: the battle's own count when it ran to the end (60 a second of play).
-    double shown = frames;
-    if (frames <= 0) {
-        size_t at = r.output.find("sim_seconds=");
-        shown = at == std::string::npos ? 0 : std::atof(r.output.c_str() + at + 12) * 60;
-    }
-    std::printf("window battle W1L10 (1280x720, autoplay, %s): %.0f frames in %.1fs, CPU %.2fms/frame, "
+    const std::string length = frames > 0 ? "first " + std::to_string(frames) + " frames" : std::string("whole battle");
+    std::printf("window battle W1L10 (1280x720, autoplay, %s at 60 fps): %.0f frames in %.1fs, CPU %.2fms/frame, "
                 "%.2f cores, peak memory %.1fMB\n",
-                frames > 0 ? "first 30 s or as set" : "whole battle", shown, r.wallSeconds,
-                shown > 0 ? r.cpuSeconds * 1000 / shown : 0.0, r.cpuSeconds / r.wallSeconds, r.peakKb / 1024.0);
+                length.c_str(), paced.frames, paced.run.wallSeconds, paced.run.cpuSeconds * 1000 / paced.frames,
+                paced.run.cpuSeconds / paced.run.wallSeconds, paced.run.peakKb / 1024.0);
+    std::fflush(stdout);
+
+    Battle whole = PlayBattle(0, true);
+    const std::string dir = SaveDir("window-battle-headless");
+    ChildRun headless = RunGame({"--headless", "--world", "1", "--level", "10", "--autoplay", "--seed", "7",
+                                 "--save-dir", dir},
+                                {});
+    std::filesystem::remove_all(dir);
+    if (!whole.run.ok || whole.frames <= 0 || whole.result.empty()) {
+        std::printf("window battle W1L10, whole battle: the game did not play it to the end\n");
+        return;
+    }
+    const bool same = whole.result == LineAfter(headless.output, "result: ");
+    std::printf("window battle W1L10 (1280x720, autoplay, whole battle, 1/60 s frames unpaced): %.0f frames in "
+                "%.1fs, CPU %.2fms/frame, peak memory %.1fMB; %s (%s)\n",
+                whole.frames, whole.run.wallSeconds, whole.run.cpuSeconds * 1000 / whole.frames,
+                whole.run.peakKb / 1024.0, whole.result.c_str(),
+                same ? "the headless result" : "NOT the headless result");
     std::fflush(stdout);
 }
 

@@ -21,7 +21,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/backend/web/WebBackendFactory.h"
 #else
-#include "platform/backend/sdl/SdlBackendFactory.h"
+#include "platform/backend/module/BackendModule.h"
 #endif
 #include "platform/core/AppContext.h"
 #include "platform/core/Engine.h"
@@ -98,8 +98,9 @@ int RunGame(const CommandLine& options, const char* argv0) {
 #ifdef __EMSCRIPTEN__
         backend = MakeWebBackend();
 #else
-        backend = MakeSdlBackend();
+        backend = LoadSdlBackend();
 #endif
+        if (!backend) return 1;
     }
 
     BackendConfig config;
@@ -229,6 +230,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     } else if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>();
     }
+    if (autoPlayer || campaign) recorder.SetPlayedByMachine(true);
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
     bool replayDecided = false, replayWon = false;

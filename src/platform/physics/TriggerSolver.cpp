@@ -467,7 +467,18 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
     areaQueue_.clear();
     areas_.Maintain();
     lastExamined_ = 0;
-    for (const ProxyId t : dirty_) {
+    // The proxies to examine are scattered over the arrays; their second lines (and long inside
+    // lists) are asked for a few examinations ahead, so the misses overlap instead of queueing.
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) __builtin_prefetch(&seen_[dirty_[i]]);
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        const ProxyId t = dirty_[i];
+        if (i + kAhead < dirty_.size()) __builtin_prefetch(&seen_[dirty_[i + kAhead]]);
+        if (i + kAhead / 2 < dirty_.size()) {
+            // Its second line has had time to arrive: now the list it points at.
+            const ProxyId n = dirty_[i + kAhead / 2];
+            if (seen_[n].count > Seen::kInline) __builtin_prefetch(overflowStore_.data() + overflow_[n].at);
+        }
         uint16_t& f = hot_[t].flags;
         if (!(f & kDirty)) continue;
         f &= ~kDirty;

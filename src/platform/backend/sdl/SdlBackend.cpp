@@ -166,7 +166,10 @@ bool SdlBackend::Open(const BackendConfig& config) {
     audio_->Open(config.sound);
 
     SDL_SetEventFilter(&SdlBackend::EventFilter, this);
+    unpaced_ = std::getenv("SIEGELINE_UNPACED_FRAMES") != nullptr;
+    if (unpaced_) Log::Info("sdl: SIEGELINE_UNPACED_FRAMES: frames of 1/60 s, drawn as fast as they come");
     lastCounter_ = 0;
+    nextMark_ = 0;
     fastFrames_ = 0;
     pointerHeld_ = false;
     fingerActive_ = false;
@@ -176,6 +179,8 @@ bool SdlBackend::Open(const BackendConfig& config) {
 
 void SdlBackend::Close() {
     if (!sdlUp_) return;
+    if (framesShown_ > 0) Log::Info("sdl: " + std::to_string(framesShown_) + " frames shown");
+    framesShown_ = 0;
     SDL_SetEventFilter(nullptr, nullptr);
     audio_.reset();
     // Textures and fonts go before the renderer and the font library they belong to.
@@ -223,6 +228,9 @@ void SdlBackend::SetSaveNowCallback(SaveNowCallback callback, void* user) {
 }
 
 double SdlBackend::FrameSeconds() {
+    // Benchmarks play a whole battle in a window as fast as it draws, frame for frame the battle
+    // a headless run plays: every frame a nominal one, no waiting for the clock.
+    if (unpaced_) return 1.0 / kDefaultFrameRate;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t now = SDL_GetPerformanceCounter();
     if (lastCounter_ == 0) {
@@ -244,16 +252,18 @@ double SdlBackend::FrameSeconds() {
     // With vsync at the target rate the display paces us; sleeping as well would miss refreshes.
     bool vsyncPaces = vsync_ && refreshRate_ > 0 && fps >= refreshRate_ - 1;
     if (!vsyncPaces) {
-        const double target = 1.0 / fps;
-        if (elapsed < target) {
-            double remain = target - elapsed;
-            // Asleep for all but the last fifth of a millisecond (the system's sleep oversleeps by
-            // less), then the rest by yielding: waiting must not cost a core.
-            if (remain > 0.0003) std::this_thread::sleep_for(std::chrono::duration<double>(remain - 0.0002));
-            while (static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / frequency < target)
-                std::this_thread::yield();
+        // Frames end on a grid of the frame rate, each asleep until its own mark. The system wakes
+        // a little late, but the next mark does not move with it, so the rate holds without
+        // spinning through the last fraction of a millisecond (which cost a tenth of a core).
+        const uint64_t period = static_cast<uint64_t>(frequency / fps);
+        if (nextMark_ == 0 || now > nextMark_ + period) nextMark_ = lastCounter_ + period; // far behind: a new grid
+        if (now < nextMark_) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(nextMark_ - now) / frequency));
             now = SDL_GetPerformanceCounter();
         }
+        nextMark_ += period;
+    } else {
+        nextMark_ = 0;
     }
     double dt = static_cast<double>(now - lastCounter_) / frequency;
     lastCounter_ = now;
@@ -533,7 +543,9 @@ void SdlBackend::DrawFrame(const DrawList& list) {
 }
 
 void SdlBackend::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    ++framesShown_;
 }
 
 void SdlBackend::KeepCopy(const DrawList& list) {

@@ -101,9 +101,12 @@ private:
     // Frame pacing.
     int targetFps_ = 0;
     uint64_t lastCounter_ = 0;
+    uint64_t nextMark_ = 0; // when the frame being played should end, without vsync
     bool vsync_ = false;
     int fastFrames_ = 0; // frames in a row shown much quicker than the display refreshes
     int refreshRate_ = 0;
+    bool unpaced_ = false; // fixed 1/60 s frames without waiting (benchmarks)
+    uint64_t framesShown_ = 0; // logged at the end: benchmarks divide by it
 
     // Scratch, kept to save allocations.
     std::vector<SpriteVertex> triangles_;

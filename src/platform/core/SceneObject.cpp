@@ -9,6 +9,13 @@ SceneObject::SceneObject(std::string name, uint64_t seq)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    Engine::Get().TagChanged(this, old);
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || (destroyPending_ && active)) {
         activeSelf_ = active;

@@ -230,6 +230,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     } else if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>();
     }
+    if (autoPlayer || campaign) recorder.SetPlayedByMachine(true);
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
     bool replayDecided = false, replayWon = false;

@@ -19,6 +19,9 @@ constexpr int kFramesPerLine = 30;
 // A kill takes nothing that reached write(); flushing to the disk is for a power cut, and a flash
 // chip needs milliseconds for it. Taps close together share one flush, at most this far apart.
 constexpr auto kFlushEvery = std::chrono::milliseconds(200);
+// Gathered lines go out once they are this old or this many.
+constexpr auto kWriteEvery = std::chrono::milliseconds(200);
+constexpr size_t kGatherBytes = 256;
 } // namespace
 
 bool JournalWriter::Create(const std::string& path, const JournalStart& start) {
@@ -42,27 +45,51 @@ bool JournalWriter::Continue(const std::string& path, size_t validBytes, double 
     ::lseek(fd_, 0, SEEK_END);
     seconds_ = lastSeconds;
     pendingFrames_ = 0;
+    gathered_.clear();
+    lastWrite_ = std::chrono::steady_clock::now();
     return true;
+}
+
+void JournalWriter::SetGathering(bool on) {
+    if (!on) WriteGathered();
+    gathering_ = on;
 }
 
 void JournalWriter::Fail(const std::string& what) {
     Log::Warning("battle journal " + path_ + ": " + what + "; this battle goes on without one");
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    gathered_.clear();
 }
 
 void JournalWriter::Append(const std::string& text, bool durable) {
     if (fd_ < 0) return;
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
+    if (durable) unflushed_ = true;
+    if (gathering_) {
+        gathered_ += text;
+        if (gathered_.size() < kGatherBytes && std::chrono::steady_clock::now() - lastWrite_ < kWriteEvery) return;
+        WriteGathered();
+        return;
+    }
+    WriteOut(text.data(), text.size());
+    FlushToDiskIfDue();
+}
+
+void JournalWriter::WriteOut(const char* p, size_t left) {
+    while (left > 0 && fd_ >= 0) {
         ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return Fail(std::string("writing failed (") + std::strerror(errno) + ")");
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (durable) unflushed_ = true;
+}
+
+void JournalWriter::WriteGathered() {
+    if (gathered_.empty()) return;
+    WriteOut(gathered_.data(), gathered_.size());
+    gathered_.clear();
+    lastWrite_ = std::chrono::steady_clock::now();
     FlushToDiskIfDue();
 }
 
@@ -96,7 +123,8 @@ void JournalWriter::Frame(double seconds, const platform::RawInput& in) {
     if (flags == 0) {
         if (!text.empty()) Append(text, false);
         if (++pendingFrames_ >= kFramesPerLine) FlushCount();
-        FlushToDiskIfDue();
+        // Gathered lines are flushed as they go out; a quiet frame need not look at the clock.
+        if (!gathering_) FlushToDiskIfDue();
         return;
     }
     FlushCount();
@@ -113,6 +141,7 @@ void JournalWriter::Pause() {
 
 void JournalWriter::Sync() {
     FlushCount();
+    WriteGathered();
     if (fd_ < 0) return;
     ::fdatasync(fd_);
     lastFlush_ = std::chrono::steady_clock::now();
@@ -122,6 +151,7 @@ void JournalWriter::Sync() {
 void JournalWriter::Close() {
     if (fd_ < 0) return;
     FlushCount();
+    WriteGathered();
     ::close(fd_);
     fd_ = -1;
 }
@@ -129,6 +159,7 @@ void JournalWriter::Close() {
 void JournalWriter::Remove() {
     if (fd_ >= 0) {
         pendingFrames_ = 0;
+        gathered_.clear();
         ::close(fd_);
         fd_ = -1;
     }

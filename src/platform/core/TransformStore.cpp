@@ -88,6 +88,21 @@ void TransformStore::Recompute(uint32_t s) {
     if (++n.version == 0) n.version = 1;
 }
 
+void TransformStore::SetWorldPosition(uint32_t s, Vec3 world) {
+    const uint32_t p = nodes_[s].parent;
+    if (p == kNone) {
+        SetLocalPosition(s, world);
+        return;
+    }
+    const Vec2 local = InverseOf(p).Apply(world.XY());
+    SetLocalPosition(s, {local.x, local.y, world.z - WorldOf(p).z});
+}
+
+void TransformStore::SetWorldRotation(uint32_t s, float degrees) {
+    const uint32_t p = nodes_[s].parent;
+    SetLocalRotation(s, p == kNone ? degrees : degrees - WorldOf(p).rotation);
+}
+
 const Affine2& TransformStore::InverseOf(uint32_t s) {
     const World& w = WorldOf(s);
     Node& n = nodes_[s];

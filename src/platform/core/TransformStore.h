@@ -77,6 +77,16 @@ public:
     // a group set their world position every frame, and the group never moves.
     const Affine2& InverseOf(uint32_t s);
 
+    // World placement set through the parent kept here, so a unit moving its parts by their slots
+    // never has to visit the scene objects; Transform's setters come through here as well, so both
+    // ways give the same floats.
+    void SetWorldPosition(uint32_t s, Vec3 world);
+    void SetWorldRotation(uint32_t s, float degrees);
+    Vec3 WorldPosition(uint32_t s) {
+        const World& w = WorldOf(s);
+        return {w.matrix.tx, w.matrix.ty, w.z};
+    }
+
 private:
     struct Local {
         Vec3 position{};

@@ -130,6 +130,42 @@ TEST_F(BattleJournalTest, DamagedOrForeignJournalsAreRefusedWithAReason) {
     EXPECT_EQ(more->FrameCount(), 4);
 }
 
+TEST_F(BattleJournalTest, TheBuiltInPlayersJournalGathersItsLinesAndEndsTheSame) {
+    auto play = [&](JournalWriter& w, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            RawInput in;
+            if (i % 40 == 7) in = Tap(true, static_cast<float>(i), 2.5f);
+            if (i % 40 == 8) in = Tap(false, static_cast<float>(i), 2.5f);
+            w.Frame(i < 500 ? 1.0 / 60.0 : 0.02, in);
+        }
+    };
+    JournalWriter plain;
+    ASSERT_TRUE(plain.Create(Path(), SomeStart()));
+    play(plain, 0, 1000);
+    plain.Pause();
+    play(plain, 1000, 1010);
+    plain.Close();
+    const std::string expected = folder_.Read("battle.journal");
+
+    JournalWriter w;
+    w.SetGathering(true);
+    ASSERT_TRUE(w.Create(Path(), SomeStart()));
+    play(w, 0, 1000);
+    // Going to the background brings what was gathered onto the disk, whole lines only.
+    w.Sync();
+    std::string problem;
+    std::optional<BattleJournal> mid = BattleJournal::Parse(folder_.Read("battle.journal"), problem);
+    ASSERT_TRUE(mid) << problem;
+    EXPECT_EQ(mid->validBytes, folder_.Read("battle.journal").size());
+    EXPECT_EQ(mid->FrameCount(), 1000);
+    w.Pause();
+    play(w, 1000, 1010);
+    w.Close();
+    EXPECT_EQ(folder_.Read("battle.journal"), expected);
+    // The header went in as a save does, by a temporary file renamed over; none is left behind.
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"battle.journal"});
+}
+
 class BattleRecorderTest : public BattleJournalTest {
 protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 using platform::KeyValueStore;
 using platform::Log;
@@ -103,6 +104,45 @@ TEST_F(KeyValueStoreTest, DeletionsAreSaved) {
     KeyValueStore empty(StorePath());
     ASSERT_TRUE(empty.Load());
     EXPECT_TRUE(empty.Entries().empty());
+}
+
+// Saving what the file already holds costs nothing; anything else on disk is written over.
+TEST_F(KeyValueStoreTest, UnchangedStoreIsNotRewrittenButAnyOtherFileIs) {
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(StorePath().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    KeyValueStore store(StorePath());
+    store.SetInt("stars", 3);
+    ASSERT_TRUE(store.Save());
+    const auto written = inode();
+    ASSERT_NE(written, 0u);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(inode(), written) << "an unchanged store was written again";
+    KeyValueStore loaded(StorePath());
+    ASSERT_TRUE(loaded.Load());
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_EQ(inode(), written) << "a store just loaded was written again";
+
+    const std::string text = folder_.Read("values.store");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [&] { std::filesystem::remove(StorePath()); }},
+        {"replaced by other values of the same length", [&] { folder_.Write("values.store", KeyValueStore::Serialize({{"stars", 1}})); }},
+        {"a value changed", [&] { loaded.SetInt("stars", 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_TRUE(loaded.Save());
+        KeyValueStore reloaded(StorePath());
+        ASSERT_TRUE(reloaded.Load());
+        EXPECT_EQ(reloaded.Entries(), loaded.Entries());
+    }
+    EXPECT_EQ(text.size(), folder_.Read("values.store").size());
 }
 
 TEST_F(KeyValueStoreTest, SaveThatCannotBeWrittenFailsAndKeepsValues) {

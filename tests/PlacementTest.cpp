@@ -1,5 +1,6 @@
 // World placements kept lazily in the placement store, and the arrival-ordered reference list the
 // towers keep their targets in.
+#include <random>
 #include <vector>
 
 #include "TestWorld.h"
@@ -118,4 +119,59 @@ TEST(ArrivalList, KeepsArrivalOrderAndRemovesTheFirstEntryOfATarget) {
     expected.erase(std::find(expected.begin(), expected.end(), "o2"));
     expected.erase(std::find(expected.begin(), expected.end(), "o2"));
     EXPECT_EQ(order(list), expected);
+}
+
+// Against the plain meaning (a vector searched from the front) over a long random run: lists of
+// hundreds with duplicates, removals anywhere, destroyed targets and new objects taking their
+// handle slots, so the index sees growth, squeezing, shared slots and probe runs closing up.
+TEST(ArrivalList, AgreesWithAFrontSearchThroughChurn) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    std::vector<SceneObject*> pool;
+    int made = 0;
+    for (int i = 0; i < 300; ++i) pool.push_back(e.CreateObject("o" + std::to_string(made++)));
+
+    ArrivalList<SceneObject> list;
+    std::vector<Ref<SceneObject>> model;
+    auto removeFromModel = [&](const SceneObject* t) {
+        for (Ref<SceneObject>& r : model)
+            if (r.Is(t)) {
+                r.Reset();
+                return true;
+            }
+        return false;
+    };
+    auto live = [](auto& entries) {
+        std::vector<const SceneObject*> out;
+        for (const Ref<SceneObject>& r : entries)
+            if (r) out.push_back(r.Get());
+        return out;
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (int op = 0; op < 400; ++op) {
+            SceneObject* t = pool[pick(pool.size())];
+            if (pick(100) < 55) {
+                list.PushBack(t);
+                model.emplace_back(t);
+            } else {
+                ASSERT_EQ(list.RemoveFirst(t), removeFromModel(t)) << "round " << round << " op " << op;
+            }
+        }
+        // Some targets go and fresh objects come, most of them into the freed handle slots.
+        for (int k = 0; k < 12; ++k) {
+            const size_t at = pick(pool.size());
+            e.Destroy(pool[at]);
+            pool.erase(pool.begin() + std::ptrdiff_t(at));
+        }
+        world.Step();
+        for (int k = 0; k < 12; ++k) pool.push_back(e.CreateObject("o" + std::to_string(made++)));
+        ASSERT_EQ(live(list), live(model)) << "round " << round;
+        // Now and then drain most of it, so the list empties, hands its room back and starts over.
+        if (round % 10 == 9)
+            for (SceneObject* t : pool)
+                while (list.RemoveFirst(t)) ASSERT_TRUE(removeFromModel(t));
+    }
+    EXPECT_EQ(live(list), live(model));
 }

@@ -1,4 +1,5 @@
 #include "platform/core/Log.h"
+#include "platform/render/PictureId.h"
 #include "platform/storage/Crc32.h"
 #include "platform/storage/Resources.h"
 #include "StorageTestFolder.h"
@@ -192,6 +193,40 @@ TEST_F(ResourcesTest, DamagedPicturesGiveNothingAndALogLine) {
     }
     EXPECT_EQ(Resources::LoadPictureInfo("Bad/missing"), std::nullopt);
     EXPECT_TRUE(Log::CapturedContains("not found"));
+}
+
+// The registry reads a picture's size when its entry is first asked for: the answer is the
+// reader's, and a damaged file is logged once and then drawn as a missing one.
+TEST_F(ResourcesTest, RegistryEntriesCarryTheSizeAndDropADamagedFile) {
+    using platform::PictureRegistry;
+    PictureRegistry::Clear();
+    Asset("Art/Good.svg", R"(<svg width="12" height="34"/>)");
+    Asset("Art/Broken.svg", "<svg width='1' height='1'");
+    Asset("Font/Face.ttf", "not read here");
+    const platform::PictureId good = PictureRegistry::Intern("Art/Good");
+    const platform::PictureId broken = PictureRegistry::Intern("Art/Broken");
+    const platform::PictureId face = PictureRegistry::Intern("Font/Face");
+    const platform::PictureId missing = PictureRegistry::Intern("Art/Missing");
+    EXPECT_EQ(PictureRegistry::Intern("Art/Good"), good);
+    EXPECT_TRUE(Log::CapturedContains("resource not found: Art/Missing"));
+
+    const platform::PictureEntry& g = PictureRegistry::Get(good);
+    EXPECT_EQ(g.file, AssetPath("Art/Good.svg"));
+    EXPECT_EQ(g.width, 12);
+    EXPECT_EQ(g.height, 34);
+    EXPECT_TRUE(g.isSvg);
+    EXPECT_EQ(PictureRegistry::Get(face).file, AssetPath("Font/Face.ttf"));
+    EXPECT_TRUE(PictureRegistry::Get(missing).file.empty());
+    Log::ClearCaptured();
+    for (int i = 0; i < 2; ++i) {
+        const platform::PictureEntry& b = PictureRegistry::Get(broken);
+        EXPECT_TRUE(b.file.empty());
+        EXPECT_EQ(b.width, 0);
+    }
+    int lines = 0;
+    for (const std::string& line : Log::Captured()) lines += line.find("is damaged") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    PictureRegistry::Clear();
 }
 
 TEST_F(ResourcesTest, PictureInfoIsCachedUntilTheRootChanges) {

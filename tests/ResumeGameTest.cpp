@@ -72,6 +72,9 @@ TEST(ResumeGame, ABattleKilledAtSeveralMomentsResumesToTheSameState) {
         const std::string n = std::to_string(frames);
         gameprocess::Result resumed =
             RunGame({"--headless", "--resume", "--hash-at", n, "--frames", "1", "--save-dir", dir.string()}, out);
+        // From a fresh folder each time: two kills can end on the same frame, and a reference
+        // battle played to its end leaves its win and coins behind for the next one.
+        fs::remove_all(root / ("reference-" + n));
         std::vector<std::string> reference = Battle(root / ("reference-" + n));
         reference.insert(reference.end(), {"--hash-at", n});
         gameprocess::Result straight = RunGame(reference, out);

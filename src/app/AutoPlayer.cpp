@@ -3,6 +3,7 @@
 #include "app/BattleProbe.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -186,6 +187,7 @@ AutoPlayer::Plan AutoPlayer::Think() {
         for (auto* road : {&g->m_listRoad_1, &g->m_listRoad_2, &g->m_listRoad_3, &g->m_listRoad_4})
             SampleRoad(*road, roadSamples_);
         SampleRoad(g->m_listRoad_AirPlane, airSamples_);
+        covers_.clear();
     }
 
     if (Plan p = BuildOrUpgrade(); p.tap) return p;
@@ -217,20 +219,20 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     upgradePending_ = false;
 
     const int coins = g->m_iCurrentCoin;
-    std::vector<ThePlayer*> towers;
-    for (SceneObject* t : Engine::Get().FindAllWithTag("isPlayer"))
-        if (auto* p = t->GetComponent<ThePlayer>()) towers.push_back(p);
-    auto coverOf = [&](Vec2 at, PLAYER_TYPE k) {
-        int c = Coverage(at, ThePlayer::RangeOf(k), roadSamples_) + Coverage(at, ThePlayer::RangeOf(k), airSamples_);
-        return c;
-    };
+    std::vector<ThePlayer*>& towers = towers_;
+    towers.clear();
+    Engine::Get().FindAllWithTag("isPlayer", found_);
+    for (SceneObject* t : found_)
+        if (ThePlayer* p = TowerOf(t)) towers.push_back(p);
+    auto coverOf = [&](Vec2 at, PLAYER_TYPE k) { return CoverOf(at, k); };
 
     // The best affordable tower on the best free spot.
     SceneObject* bestSpot = nullptr;
     PLAYER_TYPE kind = Soldier_1;
     float best = 0;
     int bestCover = 0;
-    for (SceneObject* spot : Engine::Get().FindAllWithTag("isSoliderPos"))
+    Engine::Get().FindAllWithTag("isSoliderPos", found_);
+    for (SceneObject* spot : found_)
         for (PLAYER_TYPE k : {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket}) {
             if (ThePlayer::PriceOf(k) > coins) continue;
             int cover = coverOf(spot->GetTransform().Position().XY(), k);
@@ -305,7 +307,32 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     return {};
 }
 
-AutoPlayer::Plan AutoPlayer::UseSkills() const {
+int AutoPlayer::CoverOf(Vec2 at, PLAYER_TYPE kind) {
+    CoverKey key{std::bit_cast<uint32_t>(at.x), std::bit_cast<uint32_t>(at.y), static_cast<int>(kind)};
+    auto [it, fresh] = covers_.try_emplace(key, 0);
+    if (fresh) {
+        const float range = ThePlayer::RangeOf(kind);
+        it->second = Coverage(at, range, roadSamples_) + Coverage(at, range, airSamples_);
+    }
+    return it->second;
+}
+
+ThePlayer* AutoPlayer::TowerOf(SceneObject* object) {
+    for (KnownTower& known : knownTowers_)
+        if (known.seen == object && known.object.Get() == object) {
+            if (ThePlayer* p = known.player.Get(); p && &p->GameObject() == object) return p;
+            known.player = object->GetComponent<ThePlayer>();
+            return known.player.Get();
+        }
+    ThePlayer* p = object->GetComponent<ThePlayer>();
+    if (!p) return nullptr;
+    // Sold and replaced towers leave entries that read empty; they make room for new ones.
+    std::erase_if(knownTowers_, [](const KnownTower& k) { return !k.object; });
+    knownTowers_.push_back({object, object, p});
+    return p;
+}
+
+AutoPlayer::Plan AutoPlayer::UseSkills() {
     Main_Gameplay* g = Main_Gameplay::Instance;
     TheSkillManager* skills = TheSkillManager::Instance;
     TheCoinAndGem* store = TheCoinAndGem::Instance;
@@ -315,7 +342,8 @@ AutoPlayer::Plan AutoPlayer::UseSkills() const {
     if (!home) return {};
     Vec2 homeAt = home->GetTransform().Position().XY();
     int near = 0;
-    for (SceneObject* e : Engine::Get().FindAllWithTag("isEnemy"))
+    Engine::Get().FindAllWithTag("isEnemy", found_);
+    for (SceneObject* e : found_)
         if ((e->GetTransform().Position().XY() - homeAt).SqrMagnitude() < 9.0f) ++near;
     auto ready = [](float left) { return left <= 0.0f; };
     auto tap = [](const Ref<Button>& b) -> Plan {

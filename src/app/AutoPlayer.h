@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "battle/BattleTypes.h"
 #include "platform/backend/Backend.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+
+namespace platform {
+class SceneObject;
+}
+class ThePlayer;
 
 class AutoPlayer {
 public:
@@ -39,7 +47,7 @@ private:
     Plan TapObject(const char* name) const;
     Plan CloseTutorial() const;
     Plan BuildOrUpgrade();
-    Plan UseSkills() const;
+    Plan UseSkills();
     void Finish(bool won);
 
     Phase phase_ = Phase::Idle;
@@ -57,4 +65,29 @@ private:
     bool upgradePending_ = false;
     std::vector<platform::Vec2> roadSamples_;
     std::vector<platform::Vec2> airSamples_;
+
+    // It looks every fifth of a second for a whole battle, so what does not change between looks
+    // is worked out once: the road a tower kind covers from a place, and each tower's component.
+    int CoverOf(platform::Vec2 at, PLAYER_TYPE kind);
+    ThePlayer* TowerOf(platform::SceneObject* object);
+    struct CoverKey {
+        uint32_t x, y;
+        int kind;
+        bool operator==(const CoverKey&) const = default;
+    };
+    struct CoverKeyHash {
+        size_t operator()(const CoverKey& k) const {
+            return (static_cast<size_t>(k.x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<size_t>(k.y) << 7) ^
+                   static_cast<size_t>(k.kind);
+        }
+    };
+    std::unordered_map<CoverKey, int, CoverKeyHash> covers_;
+    struct KnownTower {
+        platform::SceneObject* seen; // compared first; the handle says whether it is still that object
+        platform::Ref<platform::SceneObject> object;
+        platform::Ref<ThePlayer> player;
+    };
+    std::vector<KnownTower> knownTowers_;
+    std::vector<platform::SceneObject*> found_;
+    std::vector<ThePlayer*> towers_;
 };

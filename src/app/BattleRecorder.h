@@ -41,6 +41,8 @@ public:
     void AfterFrame();
     // The app goes to the background or quits: everything written so far reaches the disk.
     void Sync() { writer_.Sync(); }
+    // The input comes from the built-in player: the journal gathers its lines (see JournalWriter).
+    void SetPlayedByMachine(bool on) { writer_.SetGathering(on); }
     void Close() { writer_.Close(); }
     // The battle was played to its end (the built-in player has its result): its journal goes.
     void EndBattleNow() { EndBattle(); }

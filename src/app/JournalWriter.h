@@ -4,6 +4,11 @@
 // player would miss, and reaches the disk within a fifth of a second (taps close together share
 // one flush). A failure to write is said once and the battle plays
 // on without its journal.
+//
+// Input made by the built-in player is no one's to miss, and it comes thousands of frames a
+// second: then the lines gather in memory and go out a few hundred bytes (or a fifth of a second)
+// at a time, and nothing waits for the disk but Sync. A kill takes the journal back that far, to
+// the end of a whole line; a power cut may take it all (it only offers the battle back).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -20,6 +25,10 @@ public:
     bool Continue(const std::string& path, size_t validBytes, double lastSeconds);
     bool Open() const { return fd_ >= 0; }
 
+    // Gathers the lines in memory (input made by the built-in player); takes effect at once, and
+    // for the header too when set before Create.
+    void SetGathering(bool on);
+
     void Frame(double seconds, const platform::RawInput& in);
     void Pause();
     // Everything so far onto the disk (going to the background, leaving).
@@ -30,6 +39,8 @@ public:
 
 private:
     void Append(const std::string& text, bool durable);
+    void WriteOut(const char* p, size_t size);
+    void WriteGathered();
     void FlushCount();
     void Fail(const std::string& what);
     void FlushToDiskIfDue();
@@ -39,5 +50,8 @@ private:
     double seconds_ = -1;
     int pendingFrames_ = 0;
     bool unflushed_ = false;
+    bool gathering_ = false;
+    std::string gathered_;
+    std::chrono::steady_clock::time_point lastWrite_{};
     std::chrono::steady_clock::time_point lastFlush_{};
 };

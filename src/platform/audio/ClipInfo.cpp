@@ -1,10 +1,12 @@
 #include "platform/audio/ClipInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -27,17 +29,32 @@ public:
     bool IsOpen() const { return open_; }
     std::uint64_t Size() const { return size_; }
 
+    // The reads walk the file forwards in small steps (an Ogg page header every few kilobytes),
+    // so they are served from a window read ahead in one go: a music file's length is then a few
+    // reads from the disk instead of two system calls for every page.
     bool Read(std::uint64_t offset, void* out, std::size_t count) {
         if (offset > size_ || count > size_ - offset) return false;
         if (count == 0) return true;
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>(offset));
-        in_.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
-        return static_cast<std::size_t>(in_.gcount()) == count;
+        if (offset < windowStart_ || offset - windowStart_ > window_.size() ||
+            count > window_.size() - (offset - windowStart_)) {
+            const std::uint64_t want = std::min<std::uint64_t>(std::max<std::size_t>(kWindowBytes, count), size_ - offset);
+            window_.resize(static_cast<std::size_t>(want));
+            in_.clear();
+            in_.seekg(static_cast<std::streamoff>(offset));
+            in_.read(window_.data(), static_cast<std::streamsize>(want));
+            window_.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in_.gcount())));
+            windowStart_ = offset;
+            if (count > window_.size()) return false;
+        }
+        std::memcpy(out, window_.data() + (offset - windowStart_), count);
+        return true;
     }
 
 private:
+    static constexpr std::size_t kWindowBytes = 64 * 1024;
     std::ifstream in_;
+    std::vector<char> window_;
+    std::uint64_t windowStart_ = 0;
     std::uint64_t size_ = 0;
     bool open_ = false;
 };

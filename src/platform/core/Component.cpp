@@ -70,8 +70,6 @@ void Component::SetEnabled(bool enabled) {
     Engine::Get().ComponentEnabledChanged(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->ActiveInHierarchy(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     // A routine cannot run on an object that is switched off; it would be ended at once anyway.
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyPending_) return {};

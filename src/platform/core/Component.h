@@ -26,7 +26,9 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    // From a flag kept beside the others, so asking it of many components (trigger dispatch does,
+    // per event) does not visit each scene object.
+    bool IsActiveAndEnabled() const { return enabled_ && objectActive_; }
     // Started, enabled and on an active object: what gets frame steps (and is drawn).
     bool IsRunning() const { return runnable_; }
 
@@ -80,6 +82,7 @@ private:
     bool destroyPending_ = false;
     bool hasUpdate_ = false;
     bool runnable_ = false; // started, enabled and on an active object: gets Update
+    bool objectActive_ = false; // the object's ActiveInHierarchy, copied whenever that changes
 };
 
 } // namespace platform

@@ -151,6 +151,7 @@ void Engine::PropagateActive(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
+        for (Component* c : o->components_) c->objectActive_ = now;
         for (Component* c : o->components_) RefreshRunnable(c);
         if (!o->pendingBuild_) {
             // A snapshot: a step may add components to this very object.
@@ -252,16 +253,64 @@ std::vector<std::string> Engine::SceneNames() const {
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    for (SceneObject* o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+    if (tag == SceneObject::kUntagged) {
+        for (SceneObject* o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) return o;
+        return nullptr;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyPending_) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
-    for (SceneObject* o : objects_)
-        if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
+    FindAllWithTag(tag, out);
     return out;
+}
+
+void Engine::FindAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    if (tag == SceneObject::kUntagged) {
+        for (SceneObject* o : objects_)
+            if (o && o->activeInHierarchy_ && !o->destroyPending_ && o->tag_ == tag) out.push_back(o);
+        return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (SceneObject* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyPending_) out.push_back(o);
+}
+
+namespace {
+bool EarlierMade(const SceneObject* a, const SceneObject* b) { return a->CreationSeq() < b->CreationSeq(); }
+} // namespace
+
+void Engine::TagChanged(SceneObject* o, const std::string& oldTag) {
+    if (oldTag != SceneObject::kUntagged) {
+        auto it = tagged_.find(oldTag);
+        if (it != tagged_.end()) {
+            std::vector<SceneObject*>& list = it->second;
+            auto at = std::lower_bound(list.begin(), list.end(), o, EarlierMade);
+            if (at != list.end() && *at == o) list.erase(at);
+        }
+    }
+    if (o->tag_ == SceneObject::kUntagged) return;
+    std::vector<SceneObject*>& list = tagged_[o->tag_];
+    // Nearly always the newest object: tags are given as objects are made.
+    if (list.empty() || EarlierMade(list.back(), o))
+        list.push_back(o);
+    else
+        list.insert(std::lower_bound(list.begin(), list.end(), o, EarlierMade), o);
+}
+
+void Engine::Untag(SceneObject* o) {
+    if (o->tag_ == SceneObject::kUntagged) return;
+    const std::string old = std::move(o->tag_);
+    o->tag_ = SceneObject::kUntagged;
+    TagChanged(o, old);
 }
 
 SceneObject* Engine::Find(const std::string& name) const {
@@ -355,6 +404,7 @@ void Engine::DestroyTree(SceneObject* o) {
         objects_[o->objectIndex_] = nullptr;
         ++deadObjects_;
     }
+    Untag(o);
     delete o;
 }
 
@@ -448,6 +498,7 @@ void Engine::Reset() {
     ProcessDestroyed();
     for (SceneObject* o : objects_) delete o; // nothing should be left; be thorough
     objects_.clear();
+    tagged_.clear();
     roots_.clear();
     for (UpdateBucket& bucket : buckets_) {
         bucket.items.clear();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -53,6 +54,8 @@ public:
 
     SceneObject* FindWithTag(const std::string& tag) const; // first active object with the tag
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+    // The same into `out` (cleared first), for callers that search every frame.
+    void FindAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     SceneObject* Find(const std::string& name) const;       // first active object with the name
     template <class T>
     T* FindObjectOfType() const;
@@ -87,6 +90,7 @@ public:
     static constexpr uint32_t kNoBucket = UINT32_MAX;
     void PropagateActive(SceneObject* object, bool parentActive);
     void ComponentEnabledChanged(Component* c);
+    void TagChanged(SceneObject* object, const std::string& oldTag);
 
 private:
     Engine() = default;
@@ -112,6 +116,11 @@ private:
     void CompactLists();
 
     std::vector<SceneObject*> objects_;
+    // Every tagged object by its tag, each list in creation order as objects_ is, so a tag search
+    // visits its own few objects and still answers as a scan of objects_ would. The default tag
+    // is left out: it is on nearly everything, and a search for it scans.
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
+    void Untag(SceneObject* o);
     std::vector<Transform*> roots_;
     std::vector<UpdateBucket> buckets_;
     std::vector<Ref<Component>> startQueue_;

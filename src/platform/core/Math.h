@@ -58,6 +58,10 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
 
 // Wraps an angle into [-180, 180).
 inline float WrapDegrees(float a) {
+    // Already in range (nearly always: a unit turning toward its next waypoint), fmod would give
+    // back the same float; skipping it keeps the result bit for bit.
+    const float shifted = a + 180.0f;
+    if (shifted >= 0.0f && shifted < 360.0f) return shifted - 180.0f;
     a = std::fmod(a + 180.0f, 360.0f);
     if (a < 0) a += 360.0f;
     return a - 180.0f;

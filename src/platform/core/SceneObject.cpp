@@ -9,6 +9,13 @@ SceneObject::SceneObject(std::string name, uint64_t seq)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    Engine::Get().TagChanged(this, old);
+}
+
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || (destroyPending_ && active)) {
         activeSelf_ = active;
@@ -31,6 +38,7 @@ SceneObject* SceneObject::FindInDescendants(std::string_view name, bool includeI
 
 void SceneObject::Attach(Component* c, uint32_t updateBucket) {
     c->gameObject_ = this;
+    c->objectActive_ = activeInHierarchy_;
     components_.push_back(c);
     Engine::Get().OnComponentAttached(c, updateBucket);
 }

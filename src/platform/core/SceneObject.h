@@ -18,7 +18,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -101,7 +101,8 @@ private:
     void RefreshActiveAfterReparent(bool wasActive);
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    static constexpr const char* kUntagged = "Untagged";
+    std::string tag_ = kUntagged;
     Transform transform_;
     std::vector<Component*> components_;
     uint64_t creationSeq_;

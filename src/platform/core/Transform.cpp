@@ -7,19 +7,9 @@
 
 namespace platform {
 
-void Transform::SetPosition(Vec3 world) {
-    if (!parent_) {
-        SetLocalPosition(world);
-        return;
-    }
-    TransformStore& store = TransformStore::Get();
-    Vec2 p = store.InverseOf(parent_->slot_).Apply(world.XY());
-    SetLocalPosition({p.x, p.y, world.z - store.WorldOf(parent_->slot_).z});
-}
+void Transform::SetPosition(Vec3 world) { TransformStore::Get().SetWorldPosition(slot_, world); }
 
-void Transform::SetRotation(float worldDegrees) {
-    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
-}
+void Transform::SetRotation(float worldDegrees) { TransformStore::Get().SetWorldRotation(slot_, worldDegrees); }
 
 Vec2 Transform::Up() const { return Rotate({0, 1}, Rotation()); }
 

@@ -33,18 +33,44 @@ uint32_t TransformStore::Allocate() {
         return s;
     }
     nodes_.emplace_back();
+    locals_.emplace_back();
     inverses_.emplace_back();
     return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
+void TransformStore::Unlink(uint32_t s) {
+    Node& n = nodes_[s];
+    if (n.parent == kNone) return;
+    if (n.prevSibling != kNone) nodes_[n.prevSibling].nextSibling = n.nextSibling;
+    else nodes_[n.parent].firstChild = n.nextSibling;
+    if (n.nextSibling != kNone) nodes_[n.nextSibling].prevSibling = n.prevSibling;
+    n.parent = n.nextSibling = n.prevSibling = kNone;
+}
+
+void TransformStore::SetParent(uint32_t s, uint32_t parentSlot) {
+    Unlink(s);
+    if (parentSlot != kNone) {
+        Node& n = nodes_[s];
+        Node& p = nodes_[parentSlot];
+        n.parent = parentSlot;
+        n.nextSibling = p.firstChild;
+        if (p.firstChild != kNone) nodes_[p.firstChild].prevSibling = s;
+        p.firstChild = s;
+    }
+    Invalidate(s);
+}
+
 void TransformStore::Free(uint32_t s) {
+    Unlink(s);
+    // Children outliving their parent's entry (the engine detaches them first) become roots.
+    while (nodes_[s].firstChild != kNone) SetParent(nodes_[s].firstChild, kNone);
     nodes_[s] = Node{};
+    locals_[s] = Local{};
     free_.push_back(s);
 }
 
 void TransformStore::SetLocalRotation(uint32_t s, float degrees) {
-    Node& n = nodes_[s];
-    Local& l = n.local;
+    Local& l = locals_[s];
     if (l.rotation == degrees) return;
     l.rotation = degrees;
     l.cos = 1;
@@ -54,20 +80,18 @@ void TransformStore::SetLocalRotation(uint32_t s, float degrees) {
         l.cos = std::cos(r);
         l.sin = std::sin(r);
     }
-    Touch(n);
+    Invalidate(s);
 }
 
 void TransformStore::Ensure(uint32_t s) {
     const uint32_t p = nodes_[s].parent;
-    if (p != kNone && nodes_[p].checkedAt != epoch_) Ensure(p);
-    Node& n = nodes_[s];
-    if (n.dirty || (p != kNone && n.parentSeen != nodes_[p].version)) Recompute(s);
-    n.checkedAt = epoch_;
+    if (p != kNone && !nodes_[p].current) Ensure(p);
+    Recompute(s);
 }
 
 void TransformStore::Recompute(uint32_t s) {
     Node& n = nodes_[s];
-    const Local& l = n.local;
+    const Local& l = locals_[s];
     World& w = n.world;
     const Affine2 local{l.cos * l.scale.x, l.sin * l.scale.x, -l.sin * l.scale.y, l.cos * l.scale.y,
                         l.position.x, l.position.y};
@@ -77,23 +101,37 @@ void TransformStore::Recompute(uint32_t s) {
         w.z = p.z + l.position.z;
         w.rotation = p.rotation + l.rotation;
         w.scale = {p.scale.x * l.scale.x, p.scale.y * l.scale.y, p.scale.z * l.scale.z};
-        n.parentSeen = nodes_[n.parent].version;
     } else {
         w.matrix = local;
         w.z = l.position.z;
         w.rotation = l.rotation;
         w.scale = l.scale;
     }
-    n.dirty = false;
-    if (++n.version == 0) n.version = 1;
+    n.current = true;
+    n.inverseCurrent = false;
+}
+
+void TransformStore::SetWorldPosition(uint32_t s, Vec3 world) {
+    const uint32_t p = nodes_[s].parent;
+    if (p == kNone) {
+        SetLocalPosition(s, world);
+        return;
+    }
+    const Vec2 local = InverseOf(p).Apply(world.XY());
+    SetLocalPosition(s, {local.x, local.y, world.z - WorldOf(p).z});
+}
+
+void TransformStore::SetWorldRotation(uint32_t s, float degrees) {
+    const uint32_t p = nodes_[s].parent;
+    SetLocalRotation(s, p == kNone ? degrees : degrees - WorldOf(p).rotation);
 }
 
 const Affine2& TransformStore::InverseOf(uint32_t s) {
     const World& w = WorldOf(s);
     Node& n = nodes_[s];
-    if (n.inverseOf != n.version) {
+    if (!n.inverseCurrent) {
         inverses_[s] = w.matrix.Inverse();
-        n.inverseOf = n.version;
+        n.inverseCurrent = true;
     }
     return inverses_[s];
 }

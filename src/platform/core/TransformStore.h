@@ -3,10 +3,12 @@
 // objects scattered over the heap. A crowded battle asks for thousands of world positions a frame;
 // reading them from one dense block, with the parent a few entries away, is what keeps that cheap.
 //
-// World placements are kept lazily, without marking children when something moves: each entry
-// remembers which version of its parent it was computed from, and a global change counter lets a
-// placement checked since the last change be read without looking up the chain at all (drawing,
-// where nothing moves, reads every placement that way).
+// World placements are kept lazily: a change marks the entry and the entries below it out of date
+// (stopping at any already out of date, since everything below one of those is too), and a read
+// recomputes only what is marked, from the nearest current ancestor down. Reading a current
+// placement costs one flag test and writes nothing, so drawing a crowd that has not moved since it
+// was last read only streams through the entries. The links to children live here too, so marking
+// never visits a scene object.
 #include <cstdint>
 #include <vector>
 
@@ -45,37 +47,43 @@ public:
 
     uint32_t Allocate();
     void Free(uint32_t slot);
-    void SetParent(uint32_t slot, uint32_t parentSlot) {
-        nodes_[slot].parent = parentSlot;
-        nodes_[slot].dirty = true;
-        ++epoch_;
-    }
+    void SetParent(uint32_t slot, uint32_t parentSlot);
 
-    Vec3 LocalPosition(uint32_t s) const { return nodes_[s].local.position; }
-    float LocalRotation(uint32_t s) const { return nodes_[s].local.rotation; }
-    Vec3 LocalScale(uint32_t s) const { return nodes_[s].local.scale; }
+    Vec3 LocalPosition(uint32_t s) const { return locals_[s].position; }
+    float LocalRotation(uint32_t s) const { return locals_[s].rotation; }
+    Vec3 LocalScale(uint32_t s) const { return locals_[s].scale; }
     void SetLocalPosition(uint32_t s, Vec3 p) {
-        Node& n = nodes_[s];
-        if (n.local.position == p) return;
-        n.local.position = p;
-        Touch(n);
+        Local& l = locals_[s];
+        if (l.position == p) return;
+        l.position = p;
+        Invalidate(s);
     }
     void SetLocalRotation(uint32_t s, float degrees);
     void SetLocalScale(uint32_t s, Vec3 v) {
-        Node& n = nodes_[s];
-        if (n.local.scale == v) return;
-        n.local.scale = v;
-        Touch(n);
+        Local& l = locals_[s];
+        if (l.scale == v) return;
+        l.scale = v;
+        Invalidate(s);
     }
 
     // The world placement, brought up to date first.
     const World& WorldOf(uint32_t s) {
-        if (nodes_[s].checkedAt != epoch_) Ensure(s);
+        if (!nodes_[s].current) Ensure(s);
         return nodes_[s].world;
     }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves.
     const Affine2& InverseOf(uint32_t s);
+
+    // World placement set through the parent kept here, so a unit moving its parts by their slots
+    // never has to visit the scene objects; Transform's setters come through here as well, so both
+    // ways give the same floats.
+    void SetWorldPosition(uint32_t s, Vec3 world);
+    void SetWorldRotation(uint32_t s, float degrees);
+    Vec3 WorldPosition(uint32_t s) {
+        const World& w = WorldOf(s);
+        return {w.matrix.tx, w.matrix.ty, w.z};
+    }
 
 private:
     struct Local {
@@ -84,29 +92,34 @@ private:
         Vec3 scale{1, 1, 1};
         float cos = 1, sin = 0; // of rotation, kept so a placement costs no trigonometry
     };
-    // One entry holds all a placement needs, so reading one costs one or two cache lines.
+    // What a read touches, in one cache line; the local values sit in their own array, read only
+    // when the placement is recomputed or set.
     struct alignas(64) Node {
         World world;
-        Local local;
         uint32_t parent = kNone;
-        uint32_t version = 0;     // bumped whenever the world placement is recomputed
-        uint32_t parentSeen = 0;  // the parent's version this placement was computed from
-        uint32_t inverseOf = 0;   // version the cached inverse belongs to (0: none)
-        uint64_t checkedAt = 0;   // epoch_ at which the placement was last known current
-        bool dirty = true;        // the local values changed since the last computation
+        uint32_t firstChild = kNone;
+        uint32_t nextSibling = kNone;
+        uint32_t prevSibling = kNone;
+        bool current = false;        // world agrees with the local values of it and its ancestors
+        bool inverseCurrent = false; // inverses_ holds the inverse of this world matrix
     };
+    static_assert(sizeof(Node) == 64, "a placement entry is one cache line");
 
-    void Touch(Node& n) {
-        n.dirty = true;
-        ++epoch_;
+    // Marks the entry and everything below it out of date.
+    void Invalidate(uint32_t s) {
+        Node& n = nodes_[s];
+        if (!n.current) return; // everything below is out of date already
+        n.current = false;
+        for (uint32_t c = n.firstChild; c != kNone; c = nodes_[c].nextSibling) Invalidate(c);
     }
+    void Unlink(uint32_t s);
     void Ensure(uint32_t s);
     void Recompute(uint32_t s);
 
     std::vector<Node> nodes_;
+    std::vector<Local> locals_;
     std::vector<Affine2> inverses_;
     std::vector<uint32_t> free_;
-    uint64_t epoch_ = 1;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/Shape.h"
@@ -42,6 +43,11 @@ protected:
 private:
     friend class PhysicsSystem;
     void Reregister();
+    // The nearest body, remembered when it sits on the direct parent (nothing can come between
+    // then): valid while the parent is the same and that PhysicsBody still exists. The parent is
+    // only compared, never followed.
+    Ref<Component> body_;
+    const Transform* bodyParent_ = nullptr;
     uint32_t feedIndex_ = UINT32_MAX; // entry in the physics system's feed while enabled
     bool isTrigger_ = false;
     uint32_t layerBits_ = 1;

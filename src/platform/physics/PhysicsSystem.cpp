@@ -118,11 +118,8 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
     std::vector<Ref<Component>>& comps = listeners_;
     comps.clear();
     for (Component* c : area->GameObject().Components()) comps.emplace_back(c);
-    for (Transform* t = area->GetTransform().Parent(); t; t = t->Parent())
-        if (t->GameObject().GetComponent<PhysicsBody>()) {
-            for (Component* c : t->GameObject().Components()) comps.emplace_back(c);
-            break;
-        }
+    if (SceneObject* body = BodyOf(*area))
+        for (Component* c : body->Components()) comps.emplace_back(c);
     for (auto& ref : comps) {
         Component* c = ref.Get();
         Collider* o = otherRef.Get();
@@ -132,6 +129,22 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
         else
             c->OnTriggerExit(*o);
     }
+}
+
+SceneObject* PhysicsSystem::BodyOf(Collider& area) {
+    const Transform* parent = area.GetTransform().Parent();
+    if (!parent) return nullptr;
+    if (area.bodyParent_ == parent)
+        if (Component* b = area.body_.Get(); b && &b->GameObject() == &parent->GameObject()) return &b->GameObject();
+    for (const Transform* t = parent; t; t = t->Parent())
+        if (PhysicsBody* b = t->GameObject().GetComponent<PhysicsBody>()) {
+            if (t == parent) {
+                area.body_.Reset(b);
+                area.bodyParent_ = parent;
+            }
+            return &t->GameObject();
+        }
+    return nullptr;
 }
 
 int PhysicsSystem::DrawPriority(const SceneObject& o) {

@@ -41,6 +41,7 @@ public:
 
 private:
     void Dispatch(const ContactEvent& e);
+    static SceneObject* BodyOf(Collider& area);
     static int DrawPriority(const SceneObject& o);
 
     // What the per-frame shape push needs of each enabled collider, copied out of it, so the push

@@ -18,7 +18,8 @@ struct PictureEntry {
 
 class PictureRegistry {
 public:
-    // Interns the path; a missing or damaged picture is logged once and gets an entry with no file.
+    // Interns the path; a missing picture is logged once and gets an entry with no file. A
+    // picture's size is read on the first Get; a damaged one is logged then and loses its file.
     static PictureId Intern(const std::string& resourcePath);
     static const PictureEntry& Get(PictureId id);
     static void Clear();

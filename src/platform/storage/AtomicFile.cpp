@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -162,6 +163,24 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (dirFd >= 0) ::close(dirFd);
     NotifyFileSaved(path);
     return true;
+}
+
+bool FileHolds(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<unsigned long long>(info.st_size) == bytes.size();
+    char buffer[4096];
+    std::size_t at = 0;
+    while (same && at < bytes.size()) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, bytes.size() - at));
+        if (got < 0 && errno == EINTR) continue;
+        same = got > 0 && std::memcmp(buffer, bytes.data() + at, static_cast<std::size_t>(got)) == 0;
+        at += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    ::close(fd);
+    return same;
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {

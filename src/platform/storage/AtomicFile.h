@@ -26,6 +26,10 @@ void NotifyFileSaved(const std::string& path);
 std::optional<std::string> ReadFile(const std::string& path,
                                     std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Whether `path` is a regular file holding exactly `bytes`; quietly false on any doubt. A save
+// that would write what is already there can then skip the write and its waits for the disk.
+bool FileHolds(const std::string& path, std::string_view bytes);
+
 // Removes the temporary files that saves interrupted by a crash or a kill left in `folder` (only
 // names this writer makes: "<file>.tmp-<pid>-<n>"). Call it only while holding the folder's lock,
 // or a save of another copy in flight could lose its temporary file. Returns how many went.

@@ -211,7 +211,13 @@ void KeyValueStore::SetAside(const std::string& problem) {
     }
 }
 
-bool KeyValueStore::Save() const { return WriteFileAtomic(filePath_, Serialize(values_)); }
+bool KeyValueStore::Save() const {
+    const std::string text = Serialize(values_);
+    // Every exit and every pause saves, and most change nothing: the rewrite's two waits for the
+    // disk are then skipped. Whatever else the file holds, or none there, is written over.
+    if (FileHolds(filePath_, text)) return true;
+    return WriteFileAtomic(filePath_, text);
+}
 
 bool KeyValueStore::HasKey(const std::string& key) const { return values_.contains(key); }
 

@@ -28,7 +28,8 @@ public:
     // aside the same way, once.
     bool Load();
     // Rewrites the whole file atomically. On failure the old file stays as it was, the values
-    // stay in memory and the result is false.
+    // stay in memory and the result is false. A file that already holds these values as they
+    // would be written is left as it is.
     bool Save() const;
 
     bool HasKey(const std::string& key) const;

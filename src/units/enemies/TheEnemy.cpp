@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Template.h"
+#include "platform/core/TransformStore.h"
 #include "platform/ui/Label.h"
 #include "skills/TheSkillManager.h"
 #include "units/enemies/TheEnemyConfig.h"
@@ -194,20 +195,22 @@ void TheEnemy::Update() {
     DelayTimeMove();
     if (!m_bMove) return;
 
-    Movable();
-    // The road's end switches the unit off; nothing of it is to be moved after that.
-    if (!GameObject().ActiveInHierarchy()) return;
+    // The road's end switches the unit off; nothing of it is to be moved after that. Nothing else
+    // in a step can switch it off, so the flag is only read then.
+    if (!Movable() && !GameObject().ActiveInHierarchy()) return;
 
     if (SceneObject* render = m_tranRender.Get()) {
-        Transform& t = render->GetTransform();
+        TransformStore& store = TransformStore::Get();
+        const uint32_t body = SlotOf(*render, renderSlot_);
+        const float facing = store.WorldOf(body).rotation;
         const float maxStep = GameTime::DeltaTime() * m_fSpeedRotation; // turning ignores the freeze
-        const float remaining = WrapDegrees(m_quaGoalDirection - t.Rotation());
-        if (std::fabs(remaining) <= maxStep) t.SetRotation(m_quaGoalDirection);
-        else t.SetRotation(t.Rotation() + (remaining > 0 ? maxStep : -maxStep));
+        const float remaining = WrapDegrees(m_quaGoalDirection - facing);
+        if (std::fabs(remaining) <= maxStep) store.SetWorldRotation(body, m_quaGoalDirection);
+        else store.SetWorldRotation(body, facing + (remaining > 0 ? maxStep : -maxStep));
 
         if (SceneObject* shadow = m_tranShadow.Get()) {
-            const Vec3 body = t.Position();
-            shadow->GetTransform().SetPosition({body.x + m_vShadow.x, body.y + m_vShadow.y, 0.0f});
+            const Vec3 at = store.WorldPosition(body);
+            store.SetWorldPosition(SlotOf(*shadow, shadowSlot_), {at.x + m_vShadow.x, at.y + m_vShadow.y, 0.0f});
         }
     }
 
@@ -224,19 +227,20 @@ void TheEnemy::DelayTimeMove() {
     }
 }
 
-void TheEnemy::Movable() {
-    Transform& t = GetTransform();
+bool TheEnemy::Movable() {
+    TransformStore& store = TransformStore::Get();
+    const uint32_t self = OwnSlot();
     const float step = GameTime::DeltaTime() * m_fSpeedMovable * MovementFactor();
     const Vec3 goal{pNextPoision.x, pNextPoision.y, 0.0f};
-    Vec3 now = MoveTowards(t.Position(), goal, step);
+    Vec3 now = MoveTowards(store.WorldPosition(self), goal, step);
     now.z = 0.0f;
-    t.SetPosition(now);
+    store.SetWorldPosition(self, now);
 
-    if ((now - goal).SqrMagnitude() >= REACHED_SQR) return;
+    if ((now - goal).SqrMagnitude() >= REACHED_SQR) return true;
 
     if (m_iIndexRoad >= static_cast<int>(m_listRoad.size()) - 1) {
         DestroyThisEnemy();
-        return;
+        return false;
     }
     m_iIndexRoad += 1;
     Vec2 target = pNextPoision;
@@ -249,6 +253,7 @@ void TheEnemy::Movable() {
     }
     pNextPoision = target;
     Rotation(target);
+    return true;
 }
 
 void TheEnemy::Rotation(Vec2 pTarget) {

@@ -73,7 +73,8 @@ public:
     void SetRoad();
     void Init();
     void DelayTimeMove();
-    void Movable();
+    // Returns false when the unit has just reached the end of its road (and so left play).
+    bool Movable();
     void Rotation(platform::Vec2 pTarget);
     void DestroyThisEnemy(); // end of the road
     void BeKill();
@@ -85,6 +86,28 @@ private:
     // what was given and never more.
     bool countedOnWave_ = false;
     bool inLoopList_ = false;
+
+    // Placement slots of the parts moved every frame, so walking a crowd reads the dense placement
+    // store and not each part's scene object. A part's slot is fixed for its life; `seen` says which
+    // object the slot belongs to, so a part swapped or destroyed is looked up again.
+    struct PartSlot {
+        platform::Ref<platform::SceneObject> seen;
+        uint32_t slot = 0;
+    };
+    static uint32_t SlotOf(platform::SceneObject& part, PartSlot& cache) {
+        if (!cache.seen.Is(&part)) {
+            cache.seen = &part;
+            cache.slot = part.GetTransform().Slot();
+        }
+        return cache.slot;
+    }
+    uint32_t OwnSlot() {
+        if (ownSlot_ == UINT32_MAX) ownSlot_ = GetTransform().Slot();
+        return ownSlot_;
+    }
+    PartSlot renderSlot_;
+    PartSlot shadowSlot_;
+    uint32_t ownSlot_ = UINT32_MAX;
 
     // The map position of waypoint pIndex; false when the level no longer has it.
     bool WaypointPosition(int pIndex, platform::Vec2& pOut) const;

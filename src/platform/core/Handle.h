@@ -63,6 +63,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
+    // The handle it holds: while Get() gives an object, the pair names that object alone, so a
+    // caller may key what it caches about the target on it.
+    uint32_t HandleSlot() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
     // Whether this refers to `p` and `p` still exists; the cheap test for a search through many.
     bool Is(const T* p) const { return ptr_ == p && p && HandleTable::Alive(slot_, generation_); }
 

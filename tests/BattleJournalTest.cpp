@@ -148,8 +148,8 @@ TEST_F(BattleJournalTest, TheBuiltInPlayersJournalGathersItsLinesAndEndsTheSame)
     const std::string expected = folder_.Read("battle.journal");
 
     JournalWriter w;
-    ASSERT_TRUE(w.Create(Path(), SomeStart()));
     w.SetGathering(true);
+    ASSERT_TRUE(w.Create(Path(), SomeStart()));
     play(w, 0, 1000);
     // Going to the background brings what was gathered onto the disk, whole lines only.
     w.Sync();
@@ -162,6 +162,8 @@ TEST_F(BattleJournalTest, TheBuiltInPlayersJournalGathersItsLinesAndEndsTheSame)
     play(w, 1000, 1010);
     w.Close();
     EXPECT_EQ(folder_.Read("battle.journal"), expected);
+    // The header went in as a save does, by a temporary file renamed over; none is left behind.
+    EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"battle.journal"});
 }
 
 class BattleRecorderTest : public BattleJournalTest {

@@ -339,6 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"huge-cells", 15, 250, 80, 0.4f, 0.5f, 0.5f, 0.01f, 0.01f, 0.01f, 0.001f, 50.0f, false, 16, 10},
         Scenario{"churn", 16, 300, 60, 0.4f, 0.3f, 0.3f, 0.05f, 0.05f, 0.1f, 0.005f, 2.0f, false, 12, 8},
         Scenario{"crowd", 17, 150, 600, 0.15f, 0.2f, 0.1f, 0.001f, 0.001f, 0.003f, 0.0002f, 2.0f, false, 40, 24},
+        // Ranges packed as on a crowded map: each point inside dozens, so a cell's round areas
+        // come in long runs, and every step brings entries and leaves.
+        Scenario{"packed-ranges", 19, 200, 400, 0.5f, 0.05f, 0.05f, 0.001f, 0.001f, 0.003f, 0.0005f, 2.0f, false, 10, 6},
         Scenario{"far-out", 18, 200, 60, 0.4f, 0.4f, 0.5f, 0.01f, 0.01f, 0.01f, 0.001f, 2.0f, false, 16, 10, {30000, -20000}}),
     [](const ::testing::TestParamInfo<Scenario>& info) {
         std::string n = info.param.name;

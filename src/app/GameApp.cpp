@@ -170,6 +170,9 @@ int RunGame(const CommandLine& options, const char* argv0) {
 
     // A battle the app lost comes back through the same door a chosen battle opens.
     BattleRecorder recorder(folder, prefs);
+    // A batch's battles are the built-in player's, thousands of frames a second one after another:
+    // their journals gather their lines (a single battle's journal grows line by line as ever).
+    recorder.SetPlayedByMachine(options.autoplay && (options.levelsFrom > 0 || options.seedRange));
     engine.SetSceneLoadObserver([&recorder](const std::string& name) { recorder.OnSceneLoading(name); });
     const bool lostBattle = lock.Held() && recorder.FindLostBattle();
     const bool plainStart = options.scene.empty() && options.world == 0 && !options.autoplay &&
@@ -230,7 +233,6 @@ int RunGame(const CommandLine& options, const char* argv0) {
     } else if (options.autoplay) {
         autoPlayer = std::make_unique<AutoPlayer>();
     }
-    if (autoPlayer || campaign) recorder.SetPlayedByMachine(true);
     if (offerResume) ShowResumeOffer(recorder.LostBattle()->start.world, recorder.LostBattle()->start.level);
     // --replay: the battle's end is the replay's end.
     bool replayDecided = false, replayWon = false;
@@ -389,7 +391,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         engine.RemoveSystem(s);
     AudioOutput::Set(nullptr);
     AppContext::Set(nullptr, nullptr, nullptr);
-    backend->Close();
+    backend->CloseForExit();
     Log::SetFile("");
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "app/JournalWriter.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,11 +23,42 @@ constexpr auto kFlushEvery = std::chrono::milliseconds(200);
 // Gathered lines go out once they are this old or this many.
 constexpr auto kWriteEvery = std::chrono::milliseconds(200);
 constexpr size_t kGatherBytes = 256;
+
+// Replaces the file as a save does (a temporary file renamed over it, named as saves name theirs
+// so a kill's leftover is cleared at the next start), but without the waits for the disk: the
+// built-in player's journal gives up only what a power cut takes, and it starts thousands of
+// battles a minute. False, with nothing said, when it cannot; the caller saves the usual way.
+bool ReplaceWithoutWaiting(const std::string& path, const std::string& text) {
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(1000000 + counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const char* p = text.data(), *end = p + text.size(); ok && p < end;) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) p += n;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) {
+        platform::NotifyFileSaved(path);
+        return true;
+    }
+    ::unlink(temp.c_str());
+    return false;
+}
 } // namespace
 
 bool JournalWriter::Create(const std::string& path, const JournalStart& start) {
     Close();
-    if (!platform::WriteFileAtomic(path, BattleJournal::HeaderText(start))) return false;
+    const std::string header = BattleJournal::HeaderText(start);
+    if (!(gathering_ && ReplaceWithoutWaiting(path, header)) && !platform::WriteFileAtomic(path, header)) return false;
     return Continue(path, static_cast<size_t>(-1), -1);
 }
 
@@ -94,7 +126,8 @@ void JournalWriter::WriteGathered() {
 }
 
 void JournalWriter::FlushToDiskIfDue() {
-    if (!unflushed_ || fd_ < 0) return;
+    // Gathered lines wait for no disk either; only Sync (the app leaving) flushes them.
+    if (!unflushed_ || fd_ < 0 || gathering_) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastFlush_ < kFlushEvery) return;
     ::fdatasync(fd_);
@@ -128,10 +161,21 @@ void JournalWriter::Frame(double seconds, const platform::RawInput& in) {
         return;
     }
     FlushCount();
+    // "i %u %.9g %.9g": to_chars with a precision writes what printf does, at a fraction of its
+    // cost (the built-in player taps tens of thousands of times a batch).
     char line[96];
-    std::snprintf(line, sizeof line, "i %u %.9g %.9g\n", static_cast<unsigned>(flags),
-                  static_cast<double>(in.pointerX), static_cast<double>(in.pointerY));
-    Append(text + line, true);
+    char* p = line;
+    char* const end = line + sizeof line - 1;
+    *p++ = 'i';
+    *p++ = ' ';
+    p = std::to_chars(p, end, static_cast<unsigned>(flags)).ptr;
+    for (float v : {in.pointerX, in.pointerY}) {
+        *p++ = ' ';
+        p = std::to_chars(p, end, static_cast<double>(v), std::chars_format::general, 9).ptr;
+    }
+    *p++ = '\n';
+    text.append(line, p);
+    Append(text, true);
 }
 
 void JournalWriter::Pause() {

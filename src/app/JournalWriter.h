@@ -7,7 +7,8 @@
 //
 // Input made by the built-in player is no one's to miss, and it comes thousands of frames a
 // second: then the lines gather in memory and go out a few hundred bytes (or a fifth of a second)
-// at a time. A kill takes the journal back that far, to the end of a whole line.
+// at a time, and nothing waits for the disk but Sync. A kill takes the journal back that far, to
+// the end of a whole line; a power cut may take it all (it only offers the battle back).
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,8 @@ public:
     bool Continue(const std::string& path, size_t validBytes, double lastSeconds);
     bool Open() const { return fd_ >= 0; }
 
-    // Gathers the lines in memory (input made by the built-in player); takes effect at once.
+    // Gathers the lines in memory (input made by the built-in player); takes effect at once, and
+    // for the header too when set before Create.
     void SetGathering(bool on);
 
     void Frame(double seconds, const platform::RawInput& in);

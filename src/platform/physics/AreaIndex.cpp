@@ -25,29 +25,61 @@ float AreaIndex::KeyRadius(const PreparedShape& s) {
     return s.kind == Shape::Kind::Circle ? s.radius : std::sqrt(s.ex * s.ex + s.ey * s.ey);
 }
 
-float AreaIndex::Gather(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out) {
+bool AreaIndex::OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach) const {
+    reach = pad_;
+    if (tw_ <= 0 || ex > pad_ || ey > pad_) return false;
     auto cell = [&](float v, int32_t lo, int32_t n) {
         const int64_t c = int64_t(CellHashGrid::FloorClamped(v * tableInvCell_)) - lo;
         return int32_t(std::min<int64_t>(std::max<int64_t>(c, -1), n));
     };
-    float reach = pad_;
-    bool ownCell = false;
-    int32_t ix = 0, iy = 0;
-    if (tw_ > 0 && ex <= pad_ && ey <= pad_) {
-        // The room left between the box and the edge of its cell grown by the pad.
-        ix = cell(cx, tx0_, tw_);
-        iy = cell(cy, ty0_, th_);
-        const float size = 1.0f / tableInvCell_;
-        const float x0 = float(int64_t(ix) + tx0_) * size - pad_, y0 = float(int64_t(iy) + ty0_) * size - pad_;
-        const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
-                                    std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
-        if (room > 0) {
-            reach = room;
-            ownCell = true;
-        }
+    // The room left between the box and the edge of its cell grown by the pad.
+    ix = cell(cx, tx0_, tw_);
+    iy = cell(cy, ty0_, th_);
+    const float size = 1.0f / tableInvCell_;
+    const float x0 = float(int64_t(ix) + tx0_) * size - pad_, y0 = float(int64_t(iy) + ty0_) * size - pad_;
+    const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
+                                std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
+    if (room <= 0) return false;
+    reach = room;
+    return true;
+}
+
+void AreaIndex::GatherWide(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out) {
+    if (tw_ <= 0) return;
+    auto cell = [&](float v, int32_t lo, int32_t n) {
+        const int64_t c = int64_t(CellHashGrid::FloorClamped(v * tableInvCell_)) - lo;
+        return int32_t(std::min<int64_t>(std::max<int64_t>(c, -1), n));
+    };
+    if (++stamp_ == 0) {
+        std::fill(visit_.begin(), visit_.end(), 0u);
+        stamp_ = 1;
     }
-    if (ownCell) {
-        // That cell's run holds every area within the pad of the cell, so of the box too; a cell
+    const int32_t cx0 = std::max(cell(cx - ex, tx0_, tw_), 0), cx1 = std::min(cell(cx + ex, tx0_, tw_), tw_ - 1);
+    const int32_t cy0 = std::max(cell(cy - ey, ty0_, th_), 0), cy1 = std::min(cell(cy + ey, ty0_, th_), th_ - 1);
+    if (cx0 > cx1 || cy0 > cy1) return;
+    if (int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > int64_t(tableSlots_.size())) {
+        for (uint32_t slot : tableSlots_)
+            if (where_[slot] == Where::Table) out.push_back(slot);
+        return;
+    }
+    auto take = [&](uint32_t slot) {
+        if (visit_[slot] == stamp_) return;
+        visit_[slot] = stamp_;
+        if (where_[slot] == Where::Table) out.push_back(slot);
+    };
+    for (int32_t y = cy0; y <= cy1; ++y) {
+        const size_t row = size_t(y) * size_t(tw_);
+        for (uint32_t k = cellStart_[row + cx0], end = cellStart_[row + cx1 + 1]; k < end; ++k) take(cellAreas_[k]);
+        for (uint32_t k = roundStart_[row + cx0], end = roundStart_[row + cx1 + 1]; k < end; ++k) take(roundSlot_[k]);
+    }
+}
+
+float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out) {
+    run = RoundRun{};
+    int32_t ix = 0, iy = 0;
+    float reach = pad_;
+    if (OwnCell(cx, cy, ex, ey, ix, iy, reach)) {
+        // That cell's runs hold every area within the pad of the cell, so of the box too; a cell
         // outside the table has none.
         if (ix >= 0 && ix < tw_ && iy >= 0 && iy < th_) {
             const size_t c = size_t(iy) * size_t(tw_) + size_t(ix);
@@ -55,34 +87,27 @@ float AreaIndex::Gather(float cx, float cy, float ex, float ey, std::vector<uint
                 const uint32_t slot = cellAreas_[k];
                 if (where_[slot] == Where::Table) out.push_back(slot);
             }
+            const uint32_t r0 = roundStart_[c];
+            run = {roundX_.data() + r0,  roundY_.data() + r0,    roundR_.data() + r0,    roundMask_.data() + r0,
+                   roundOwner_.data() + r0, roundId_.data() + r0, roundSlot_.data() + r0, roundStart_[c + 1] - r0};
         }
-    } else if (tw_ > 0) {
-        if (++stamp_ == 0) {
-            std::fill(visit_.begin(), visit_.end(), 0u);
-            stamp_ = 1;
-        }
-        const int32_t cx0 = std::max(cell(cx - ex, tx0_, tw_), 0), cx1 = std::min(cell(cx + ex, tx0_, tw_), tw_ - 1);
-        const int32_t cy0 = std::max(cell(cy - ey, ty0_, th_), 0), cy1 = std::min(cell(cy + ey, ty0_, th_), th_ - 1);
-        if (cx0 <= cx1 && cy0 <= cy1) {
-            if (int64_t(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > int64_t(tableSlots_.size())) {
-                for (uint32_t slot : tableSlots_)
-                    if (where_[slot] == Where::Table) out.push_back(slot);
-            } else {
-                for (int32_t y = cy0; y <= cy1; ++y) {
-                    const uint32_t* row = cellStart_.data() + size_t(y) * size_t(tw_);
-                    for (uint32_t k = row[cx0], end = row[cx1 + 1]; k < end; ++k) {
-                        const uint32_t slot = cellAreas_[k];
-                        if (visit_[slot] == stamp_) continue;
-                        visit_[slot] = stamp_;
-                        if (where_[slot] == Where::Table) out.push_back(slot);
-                    }
-                }
-            }
-        }
+    } else {
+        GatherWide(cx, cy, ex, ey, out);
     }
     out.insert(out.end(), loose_.begin(), loose_.end());
     out.insert(out.end(), wide_.begin(), wide_.end());
     return reach;
+}
+
+template <class F>
+void AreaIndex::ForRoundEntries(uint32_t slot, F&& f) {
+    const CellRange& r = tableRange_[slot];
+    for (int32_t y = r.y0; y <= r.y1; ++y)
+        for (int32_t x = r.x0; x <= r.x1; ++x) {
+            const size_t c = size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_);
+            for (uint32_t k = roundStart_[c]; k < roundStart_[c + 1]; ++k)
+                if (roundSlot_[k] == slot) f(k);
+        }
 }
 
 AreaIndex::CellRange AreaIndex::RangeOf(const PreparedShape& s, float invCell) const {
@@ -104,6 +129,7 @@ void AreaIndex::Unplace(uint32_t slot) {
     const Where w = where_[slot];
     if (w == Where::Table) {
         ++deadInTable_;
+        if (tableRound_[slot]) ForRoundEntries(slot, [&](uint32_t k) { roundMask_[k] = 0; });
     } else if (w == Where::Loose || w == Where::Wide) {
         std::vector<uint32_t>& list = w == Where::Wide ? wide_ : loose_;
         const uint32_t last = list.back();
@@ -127,6 +153,7 @@ uint32_t AreaIndex::Insert(ProxyId id, const PreparedShape& shape, uint32_t mask
         tableRange_.push_back({});
         listAt_.push_back(0);
         visit_.push_back(0);
+        tableRound_.push_back(0);
     }
     shapes_[slot] = shape;
     keys_[slot] = {shape.cx, shape.cy, KeyRadius(shape), mask, owner, id, shape.kind == Shape::Kind::Circle};
@@ -145,7 +172,16 @@ void AreaIndex::Move(uint32_t slot, const PreparedShape& shape) {
     const bool wide = IsWide(shape);
     switch (where_[slot]) {
     case Where::Table:
-        if (!wide && RangeOf(shape, tableInvCell_) == tableRange_[slot]) return; // same cells: done
+        if (!wide && RangeOf(shape, tableInvCell_) == tableRange_[slot] && bool(tableRound_[slot]) == k.round) {
+            // Same cells: done, once the copies the round runs keep are brought along.
+            if (k.round)
+                ForRoundEntries(slot, [&](uint32_t e) {
+                    roundX_[e] = k.x;
+                    roundY_[e] = k.y;
+                    roundR_[e] = k.radius;
+                });
+            return;
+        }
         Unplace(slot);
         Place(slot, wide ? Where::Wide : Where::Loose);
         return;
@@ -186,6 +222,7 @@ void AreaIndex::Rebuild() {
     tw_ = th_ = 0;
     cellStart_.clear();
     cellAreas_.clear();
+    roundStart_.clear();
     for (uint32_t slot : tableSlots_) where_[slot] = Where::Table;
     if (tableSlots_.empty()) return;
 
@@ -209,19 +246,50 @@ void AreaIndex::Rebuild() {
         }
     }
 
-    cellStart_.assign(size_t(tw_) * size_t(th_) + 1, 0);
+    const size_t cells = size_t(tw_) * size_t(th_);
+    cellStart_.assign(cells + 1, 0);
+    roundStart_.assign(cells + 1, 0);
     for (uint32_t slot : tableSlots_) {
+        tableRound_[slot] = keys_[slot].round;
+        std::vector<uint32_t>& start = tableRound_[slot] ? roundStart_ : cellStart_;
         const CellRange& r = tableRange_[slot];
         for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x) ++cellStart_[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_) + 1];
+            for (int32_t x = r.x0; x <= r.x1; ++x) ++start[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_) + 1];
     }
-    for (size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-    cellAreas_.resize(size_t(entries));
+    for (size_t i = 1; i <= cells; ++i) {
+        cellStart_[i] += cellStart_[i - 1];
+        roundStart_[i] += roundStart_[i - 1];
+    }
+    cellAreas_.resize(cellStart_[cells]);
+    const size_t rounds = roundStart_[cells];
+    roundX_.resize(rounds);
+    roundY_.resize(rounds);
+    roundR_.resize(rounds);
+    roundMask_.resize(rounds);
+    roundOwner_.resize(rounds);
+    roundSlot_.resize(rounds);
+    roundId_.resize(rounds);
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    roundFill_.assign(roundStart_.begin(), roundStart_.end() - 1);
     for (uint32_t slot : tableSlots_) {
         const CellRange& r = tableRange_[slot];
+        const Keys& k = keys_[slot];
         for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x) cellAreas_[fill_[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_)]++] = slot;
+            for (int32_t x = r.x0; x <= r.x1; ++x) {
+                const size_t c = size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_);
+                if (!tableRound_[slot]) {
+                    cellAreas_[fill_[c]++] = slot;
+                    continue;
+                }
+                const uint32_t e = roundFill_[c]++;
+                roundX_[e] = k.x;
+                roundY_[e] = k.y;
+                roundR_[e] = k.radius;
+                roundMask_[e] = k.mask;
+                roundOwner_[e] = k.owner;
+                roundSlot_[e] = slot;
+                roundId_[e] = k.id;
+            }
     }
 }
 

@@ -35,11 +35,26 @@ public:
     // Rebuilds the table when the waiting list or the dead entries have grown too long.
     void Maintain();
 
-    // Appends the slot of every area whose bounds come within `pad` of the box (and maybe a few
-    // more), each once, and returns how far the box may move, in any direction, before it could
-    // touch an area not listed: the pad, or more for a box small enough to be answered from the
-    // cell its centre is in.
-    float Gather(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out);
+    // The round areas of one table cell by value, in parallel arrays, so the commonest test reads
+    // a few dense runs instead of hopping through slots. Entries of areas that left the table
+    // since it was built stay, with mask 0.
+    struct RoundRun {
+        const float* x = nullptr;
+        const float* y = nullptr;
+        const float* radius = nullptr;
+        const uint32_t* mask = nullptr;
+        const uint32_t* owner = nullptr;
+        const ProxyId* id = nullptr;
+        const uint32_t* slot = nullptr;
+        uint32_t count = 0;
+    };
+
+    // Lists every area whose bounds come within `pad` of the box (and maybe a few more), each
+    // once, and returns how far the box may move, in any direction, before it could touch an
+    // area not listed: the pad, or more for a box small enough to be answered from the cell its
+    // centre is in. Then that cell's round areas come back as `run`, the rest as slots appended
+    // to `out`; otherwise `run` is empty.
+    float Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out);
 
 private:
     enum class Where : uint8_t { Free, Table, Loose, Wide };
@@ -56,6 +71,12 @@ private:
     void Place(uint32_t slot, Where where);
     void Unplace(uint32_t slot);
     void Rebuild();
+    // Whether the box is answered from one table cell, and which (may lie outside the table).
+    bool OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach) const;
+    void GatherWide(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out);
+    // Visits the round entries the table holds for `slot` (in every cell of its range).
+    template <class F>
+    void ForRoundEntries(uint32_t slot, F&& f);
 
     float cellSize_, pad_;
     std::vector<PreparedShape> shapes_;
@@ -71,10 +92,17 @@ private:
     // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
     float tableInvCell_ = 1;
     int32_t tx0_ = 0, ty0_ = 0, tw_ = 0, th_ = 0;
+    // Per cell, the areas that are not round, as slots...
     std::vector<uint32_t> cellStart_; // tw_ * th_ + 1 offsets into cellAreas_
     std::vector<uint32_t> cellAreas_;
+    // ... and the round ones by value.
+    std::vector<uint32_t> roundStart_; // tw_ * th_ + 1 offsets into the round arrays
+    std::vector<float> roundX_, roundY_, roundR_;
+    std::vector<uint32_t> roundMask_, roundOwner_, roundSlot_;
+    std::vector<ProxyId> roundId_;
+    std::vector<uint8_t> tableRound_; // per slot: in the round arrays rather than cellAreas_
     std::vector<uint32_t> tableSlots_; // every slot the table was built with
-    std::vector<uint32_t> fill_;
+    std::vector<uint32_t> fill_, roundFill_;
 };
 
 } // namespace platform

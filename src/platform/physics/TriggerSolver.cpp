@@ -2,6 +2,10 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -344,41 +348,51 @@ void TriggerSolver::Examine(ProxyId t) {
     const Box q = BoundsOf(s, maxReach_);
     float clearance = maxReach_, widest = 0;
     candidates_.clear();
-    const float room = areas_.Gather(s.cx, s.cy, s.ex, s.ey, candidates_);
+    AreaIndex::RoundRun run;
+    const float room = areas_.Gather(s.cx, s.cy, s.ex, s.ey, run, candidates_);
+    const size_t most = candidates_.size() + run.count;
     // Written by index and counted without branching on the verdict, which is a coin toss.
-    if (found_.size() < candidates_.size()) {
-        found_.resize(candidates_.size());
-        near_.resize(candidates_.size());
-    }
+    if (found_.size() < most) found_.resize(most);
+    near_.Reserve(most + 4); // the round run is written four at a time
     ProxyId* found = found_.data();
-    Near* near = near_.data();
     size_t foundCount = 0;
-    nearCount_ = 0;
-    for (const uint32_t slot : candidates_) {
+    near_.count = 0;
+    auto probe = [&](uint32_t slot) {
         const AreaIndex::Keys& k = areas_.KeysOf(slot);
-        if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) continue;
+        if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) return;
         ShapeProbe p;
-        Near n{0, 0, -1, 0};
+        float ox = 0, oy = 0, rs = -1;
         if (round && k.round) {
             // ProbeShapes' circle case, spelled out so this loop stays tight.
-            const float dx = s.cx - k.x, dy = s.cy - k.y, rs = k.radius + s.radius;
+            const float dx = s.cx - k.x, dy = s.cy - k.y;
+            rs = k.radius + s.radius;
             const float d2 = dx * dx + dy * dy;
             p = {d2 <= rs * rs, std::fabs(std::sqrt(d2) - rs)};
-            n = {dx, dy, rs, 0};
+            ox = dx;
+            oy = dy;
         } else {
             const PreparedShape& as = areas_.Shape(slot);
             // Beyond any zone's reach: it cannot matter before the next look.
-            if (as.cx + as.ex < q.x0 || as.cx - as.ex > q.x1 || as.cy + as.ey < q.y0 || as.cy - as.ey > q.y1)
-                continue;
+            if (as.cx + as.ex < q.x0 || as.cx - as.ex > q.x1 || as.cy + as.ey < q.y0 || as.cy - as.ey > q.y1) return;
             p = ProbeShapes(as, s);
             widest = std::max(widest, as.ex + as.ey);
         }
         clearance = std::min(clearance, p.clearance);
         found[foundCount] = k.id;
         foundCount += p.overlap;
-        n.clearance = p.clearance;
-        near[nearCount_++] = n;
+        const size_t n = near_.count++;
+        near_.ox[n] = ox;
+        near_.oy[n] = oy;
+        near_.rs[n] = rs;
+        near_.clearance[n] = p.clearance;
+    };
+    if (round) {
+        clearance = ProbeRoundRun(run, t, s, layer, owner, clearance, found, foundCount);
+    } else {
+        for (uint32_t k = 0; k < run.count; ++k)
+            if (run.mask[k] != 0) probe(run.slot[k]);
     }
+    for (const uint32_t slot : candidates_) probe(slot);
     clearance = std::min(clearance, room);
     widest = std::max(widest, s.ex + s.ey + 2 * maxReach_);
 
@@ -426,30 +440,136 @@ void TriggerSolver::Examine(ProxyId t) {
     RegisterTarget(t, s);
 }
 
+// The verdict is the same expression as ProbeShapes' circle case, lane by lane, so it agrees
+// with the reference bit for bit. Every entry of the run goes to near_, one that does not see the
+// proxy (or left the table) with an infinite clearance, which nothing downstream acts on.
+float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s,
+                                   uint32_t layer, uint32_t owner, float clearance, ProxyId* found,
+                                   size_t& foundCount) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float px = s.cx, py = s.cy, pr = s.radius;
+    float* nx = near_.ox.data() + near_.count;
+    float* ny = near_.oy.data() + near_.count;
+    float* nr = near_.rs.data() + near_.count;
+    float* nc = near_.clearance.data() + near_.count;
+    size_t fc = foundCount;
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    const __m128 vx = _mm_set1_ps(px), vy = _mm_set1_ps(py), vr = _mm_set1_ps(pr), inf = _mm_set1_ps(kInf);
+    const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128i vlayer = _mm_set1_epi32(int32_t(layer)), vowner = _mm_set1_epi32(int32_t(owner));
+    const __m128i vid = _mm_set1_epi32(int32_t(t)), zero = _mm_setzero_si128();
+    __m128 least = _mm_set1_ps(clearance);
+    for (; k + 4 <= run.count; k += 4) {
+        const __m128 dx = _mm_sub_ps(vx, _mm_loadu_ps(run.x + k));
+        const __m128 dy = _mm_sub_ps(vy, _mm_loadu_ps(run.y + k));
+        const __m128 rs = _mm_add_ps(_mm_loadu_ps(run.radius + k), vr);
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 overlap = _mm_cmple_ps(d2, _mm_mul_ps(rs, rs));
+        const __m128 c = _mm_and_ps(_mm_sub_ps(_mm_sqrt_ps(d2), rs), sign);
+        const __m128i unseen =
+            _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run.mask + k)), vlayer), zero),
+                         _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run.owner + k)), vowner),
+                                      _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run.id + k)), vid)));
+        const __m128 skip = _mm_castsi128_ps(unseen);
+        const __m128 cs = _mm_or_ps(_mm_andnot_ps(skip, c), _mm_and_ps(skip, inf));
+        least = _mm_min_ps(cs, least); // (c < least) ? c : least, as std::min(least, c)
+        _mm_storeu_ps(nx + k, dx);
+        _mm_storeu_ps(ny + k, dy);
+        _mm_storeu_ps(nr + k, rs);
+        _mm_storeu_ps(nc + k, cs);
+        for (int bits = _mm_movemask_ps(_mm_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
+            found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+    }
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, least);
+    clearance = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+#endif
+    for (; k < run.count; ++k) {
+        const float dx = px - run.x[k], dy = py - run.y[k], rs = run.radius[k] + pr;
+        const float d2 = dx * dx + dy * dy;
+        const bool seen = (run.mask[k] & layer) != 0 && run.owner[k] != owner && run.id[k] != t;
+        const float c = seen ? std::fabs(std::sqrt(d2) - rs) : kInf;
+        clearance = std::min(clearance, c);
+        nx[k] = dx;
+        ny[k] = dy;
+        nr[k] = rs;
+        nc[k] = c;
+        found[fc] = run.id[k];
+        fc += seen && d2 <= rs * rs;
+    }
+    near_.count += run.count;
+    foundCount = fc;
+    return clearance;
+}
+
 // How far along its heading a proxy just examined may go, keeping its zone's radius around it,
 // before some near area could see it differently. Circle pairs get the exact ray distance;
 // anything with a box falls back to the pair's clearance. The zone stays within `room`, since
-// areas beyond it were never looked at.
+// areas beyond it were never looked at. Each pair's limit is worked out on its own and the least
+// kept, so the pairs go four at a time; a pair already on its outline stops the walk.
 float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) const {
-    float reach = room - z.radius;
-    for (size_t i = 0; i < nearCount_ && reach > 0; ++i) {
-        const Near& n = near_[i];
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float start = room - z.radius;
+    if (!(start > 0)) return start - slack;
+    const NearList& n = near_;
+    float reach = start;
+    bool stuck = false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 zr = _mm_set1_ps(z.radius), sl = _mm_set1_ps(slack), st = _mm_set1_ps(start);
+    const __m128 ux = _mm_set1_ps(z.ux), uy = _mm_set1_ps(z.uy), zero = _mm_setzero_ps(), inf = _mm_set1_ps(kInf);
+    const __m128 neg = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
+    const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    auto select = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
+    __m128 least = st, stuckLanes = zero;
+    for (; i + 4 <= n.count; i += 4) {
+        const __m128 ox = _mm_loadu_ps(n.ox.data() + i), oy = _mm_loadu_ps(n.oy.data() + i);
+        const __m128 rs = _mm_loadu_ps(n.rs.data() + i);
+        const __m128 clear = _mm_sub_ps(_mm_sub_ps(_mm_loadu_ps(n.clearance.data() + i), zr), sl);
+        const __m128 binds = _mm_cmplt_ps(clear, st);
+        const __m128 box = _mm_cmplt_ps(rs, zero);
+        const __m128 b = _mm_xor_ps(_mm_add_ps(_mm_mul_ps(ox, ux), _mm_mul_ps(oy, uy)), neg);
+        const __m128 c2 = _mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy));
+        const __m128 inside = _mm_cmple_ps(c2, _mm_mul_ps(rs, rs));
+        const __m128 r = select(inside, _mm_sub_ps(_mm_sub_ps(rs, zr), sl), _mm_add_ps(_mm_add_ps(rs, zr), sl));
+        const __m128 k = _mm_sub_ps(_mm_mul_ps(r, r), c2);
+        const __m128 on = select(inside, _mm_or_ps(_mm_cmple_ps(r, zero), _mm_cmple_ps(k, zero)), _mm_cmpge_ps(k, zero));
+        const __m128 d = _mm_add_ps(_mm_mul_ps(b, b), k);
+        const __m128 past = _mm_andnot_ps(inside, _mm_or_ps(_mm_cmple_ps(b, zero), _mm_cmplt_ps(d, zero)));
+        const __m128 root = _mm_sqrt_ps(_mm_max_ps(d, zero));
+        const __m128 exit = _mm_add_ps(b, root);
+        const __m128 meet = _mm_div_ps(_mm_and_ps(k, abs), _mm_add_ps(root, _mm_and_ps(b, abs)));
+        const __m128 ray = select(_mm_or_ps(on, past), inf, select(_mm_and_ps(inside, _mm_cmpgt_ps(b, zero)), exit, meet));
+        least = _mm_min_ps(select(binds, select(box, clear, ray), inf), least);
+        stuckLanes = _mm_or_ps(stuckLanes, _mm_and_ps(binds, _mm_andnot_ps(box, on)));
+    }
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, least);
+    reach = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    stuck = _mm_movemask_ps(stuckLanes) != 0;
+#endif
+    for (; i < n.count; ++i) {
         // Every outline of this pair is at least its clearance away: it cannot cut the walk shorter.
-        const float clear = n.clearance - z.radius - slack;
-        if (clear >= reach) continue;
-        if (n.rs < 0) {
-            reach = clear; // a pair with a box: its clearance is all there is
+        const float clear = n.clearance[i] - z.radius - slack;
+        if (!(clear < start)) continue;
+        const float ox = n.ox[i], oy = n.oy[i], rs = n.rs[i];
+        if (rs < 0) {
+            reach = std::min(reach, clear); // a pair with a box: its clearance is all there is
             continue;
         }
         // The walk may not come within the radius of the outline: inside, it must stay within the
         // outline shrunk by the radius; outside, it must not reach the outline grown by it. Both
         // are where the ray meets a circle of radius r around the area, at t with
         // t^2 - 2bt - k = 0, k = r^2 - c2, so they share one square root.
-        const float b = -(n.ox * z.ux + n.oy * z.uy), c2 = n.ox * n.ox + n.oy * n.oy;
-        const bool inside = c2 <= n.rs * n.rs;
-        const float r = inside ? n.rs - z.radius - slack : n.rs + z.radius + slack;
+        const float b = -(ox * z.ux + oy * z.uy), c2 = ox * ox + oy * oy;
+        const bool inside = c2 <= rs * rs;
+        const float r = inside ? rs - z.radius - slack : rs + z.radius + slack;
         const float k = r * r - c2; // > 0 inside, < 0 outside, unless already on it
-        if (inside ? (r <= 0 || k <= 0) : k >= 0) return 0;
+        if (inside ? (r <= 0 || k <= 0) : k >= 0) {
+            stuck = true;
+            continue;
+        }
         const float d = b * b + k;
         if (!inside && (b <= 0 || d < 0)) continue; // heading away, or passing by
         const float root = std::sqrt(d);
@@ -457,7 +577,7 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) cons
         // cancellation.
         reach = std::min(reach, inside && b > 0 ? b + root : std::fabs(k) / (root + std::fabs(b)));
     }
-    return reach - slack;
+    return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
 }
 
 void TriggerSolver::Step(std::vector<ContactEvent>& out) {
@@ -473,11 +593,18 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
     for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) __builtin_prefetch(&seen_[dirty_[i]]);
     for (size_t i = 0; i < dirty_.size(); ++i) {
         const ProxyId t = dirty_[i];
-        if (i + kAhead < dirty_.size()) __builtin_prefetch(&seen_[dirty_[i + kAhead]]);
+        if (i + kAhead < dirty_.size()) {
+            const ProxyId n = dirty_[i + kAhead];
+            __builtin_prefetch(&seen_[n]);
+            __builtin_prefetch(&overflow_[n]);
+        }
         if (i + kAhead / 2 < dirty_.size()) {
             // Its second line has had time to arrive: now the list it points at.
             const ProxyId n = dirty_[i + kAhead / 2];
-            if (seen_[n].count > Seen::kInline) __builtin_prefetch(overflowStore_.data() + overflow_[n].at);
+            if (const uint32_t count = seen_[n].count; count > Seen::kInline) {
+                const ProxyId* list = overflowStore_.data() + overflow_[n].at;
+                for (uint32_t at = 0; at < count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
+            }
         }
         uint16_t& f = hot_[t].flags;
         if (!(f & kDirty)) continue;

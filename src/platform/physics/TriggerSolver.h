@@ -124,11 +124,20 @@ private:
         ProxyId inside[kInline] = {};
     };
 
-    // An area the current examination looks at, with what ReachAlong needs of it: for a round
-    // pair the proxy's centre relative to the area's and their summed radii, else rs < 0.
-    struct Near {
-        float ox, oy, rs;
-        float clearance;
+    // The areas the current examination looks at, with what ReachAlong needs of each, in
+    // parallel arrays: for a round pair the proxy's centre relative to the area's and their
+    // summed radii, else rs < 0; the pair's clearance (infinite for an area that does not see the
+    // proxy).
+    struct NearList {
+        std::vector<float> ox, oy, rs, clearance;
+        size_t count = 0;
+        void Reserve(size_t n) {
+            if (ox.size() >= n) return;
+            ox.resize(n);
+            oy.resize(n);
+            rs.resize(n);
+            clearance.resize(n);
+        }
     };
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
@@ -150,6 +159,10 @@ private:
 
     void UpdateArea(ProxyId id);
     void Examine(ProxyId id);
+    // The round areas of a cell against a round proxy: appends to near_ and to `found` (the areas
+    // overlapped), returns the least clearance.
+    float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
+                        uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
     float ReachAlong(const SafeZone& z, float room, float slack) const;
     void RegisterTarget(ProxyId id, const PreparedShape& s);
     void UnregisterTarget(ProxyId id);
@@ -190,8 +203,7 @@ private:
 
     std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_;
     // The areas the current examination looks at.
-    std::vector<Near> near_;
-    size_t nearCount_ = 0;
+    NearList near_;
     std::vector<uint32_t> candidates_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class TransformStore;
 class WorldDrawable;
 
 // The camera as every drawable of one frame sees it.
@@ -34,23 +35,35 @@ public:
     // A sprite drawer's state changed: the copy beside its entry follows.
     void Refresh(SpriteDrawer* d);
     size_t Count() const { return count_; }
+    // One sprite drawn on its own, exactly as the frame's pass draws it.
+    static void Emit(const SpriteDrawer& d, DrawList& list, const CameraView& view);
 
 private:
     // Whether it runs sits beside the pointer: a battle keeps thousands of pooled effects switched
     // off, and looking at each of them every frame would cost a cache miss apiece.
-    // A sprite drawer's entry carries its placement slot and state, so drawing it reads only this.
+    // A sprite drawer's entry carries its placement slot and what drawing needs, already resolved
+    // (the picture's native size, the pivot from the top), so drawing it reads only this and the
+    // placement.
     struct Item {
         WorldDrawable* drawable; // null where one was removed
+        uint32_t slot;
+        PictureId picture;
+        float width, height; // map units at scale 1
+        float pivotX, pivotY; // 0..1 from the picture's left / top
+        Color color;
         bool running;
         bool sprite;
-        uint32_t slot;
-        SpriteDrawer::State state;
+        bool shows; // a sprite with something to draw: a picture or a size, and not see-through
+        bool flipX, flipY;
     };
+    static void Resolve(Item& item, const SpriteDrawer::State& state);
+    static void EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view);
     static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;
         std::vector<Item> items; // by creation order
         size_t dead = 0;
+        uint64_t newest = 0; // the latest creation ever added: anything older must be slotted in
     };
     Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);

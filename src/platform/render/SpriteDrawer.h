@@ -59,11 +59,10 @@ public:
     const State& GetState() const { return state_; }
 
     void Emit(DrawList& list, const CameraView& camera) const override;
-    // The sprite of `state` at the placement in `slot`, if it shows on the screen.
-    static void Emit(const State& state, uint32_t slot, DrawList& list, const CameraView& camera);
+    // The size `state` draws at, in map units at scale 1.
+    static Vec2 SizeOf(const State& state);
 
 private:
-    static Vec2 SizeOf(const State& state);
     void Publish();
 
     State state_;

@@ -1,0 +1,218 @@
+// The map layer of the draw list: what is drawn, in which order, and where it lands on the screen.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteDrawer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/storage/Resources.h"
+
+using namespace platform;
+
+namespace {
+
+class WorldDrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject* cam = Engine::Get().CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>(); // 100 pixels to a map unit
+        cam->GetTransform().SetLocalPosition({1, 0, -10});
+    }
+
+    // A sprite drawer of its own made-up picture, one map unit square unless told.
+    SpriteDrawer* Sprite(const std::string& name, int order, SceneObject* parent = nullptr, Vec3 at = {1, 0, 0}) {
+        SceneObject* o = Engine::Get().CreateObject(name, parent);
+        o->GetTransform().SetLocalPosition(at);
+        auto* d = o->AddComponent<SpriteDrawer>();
+        d->SetPicture(PictureRegistry::Intern("Test/" + name)); // no file: drawn at the size set
+        d->SetSize({1, 1});
+        d->SetSortingOrder(order);
+        names_[d->Picture()] = name;
+        return d;
+    }
+
+    const DrawList& Frame() {
+        world_.Step();
+        return world_.Backend().LastFrame();
+    }
+    // The names of what the last frame drew, in order; a text by its text.
+    std::vector<std::string> Order() {
+        const DrawList& list = Frame();
+        std::vector<std::string> out;
+        for (const DrawCommand& c : list.commands) {
+            if (c.kind == DrawCommand::Kind::Sprite) out.push_back(names_[list.sprites[c.index].picture]);
+            else out.push_back(world_.Backend().LastTexts()[c.index].text);
+        }
+        return out;
+    }
+
+    TestWorld world_;
+    std::map<PictureId, std::string> names_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(WorldDrawListTest, DrawsByOrderThenCreationThroughEveryChange) {
+    SpriteDrawer* a = Sprite("a", 1);
+    SpriteDrawer* b = Sprite("b", 0);
+    Sprite("c", 1);
+    SpriteDrawer* d = Sprite("d", 0);
+    SceneObject* label = Engine::Get().CreateObject("label");
+    label->GetTransform().SetLocalPosition({1, 0, 0});
+    auto* text = label->AddComponent<TextMesh>();
+    text->SetText("t");
+    text->SetSortingOrder(1);
+    EXPECT_EQ(Order(), (Names{"b", "d", "a", "c", "t"}));
+
+    a->SetSortingOrder(0); // older than b and d: it goes before them, not after
+    EXPECT_EQ(Order(), (Names{"a", "b", "d", "c", "t"}));
+    b->SetEnabled(false);
+    d->GameObject().SetActive(false);
+    EXPECT_EQ(Order(), (Names{"a", "c", "t"}));
+    d->GameObject().SetActive(true);
+    b->SetEnabled(true); // back in its own place
+    EXPECT_EQ(Order(), (Names{"a", "b", "d", "c", "t"}));
+    Engine::Get().Destroy(&a->GameObject());
+    Sprite("e", 0); // the newest of its order: last in it
+    EXPECT_EQ(Order(), (Names{"b", "d", "e", "c", "t"}));
+    text->SetSortingOrder(-1);
+    EXPECT_EQ(Order(), (Names{"t", "b", "d", "e", "c"}));
+}
+
+TEST_F(WorldDrawListTest, ManyComingAndGoingKeepTheirCreationOrder) {
+    std::vector<SpriteDrawer*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(Sprite("s" + std::to_string(i), i % 2));
+    Names want[2];
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            want[i % 2].push_back("s" + std::to_string(i));
+        } else {
+            Engine::Get().Destroy(&made[static_cast<size_t>(i)]->GameObject());
+        }
+    }
+    // Late ones, one of them moved into the other order: each slots in by creation.
+    made[0]->SetSortingOrder(1);
+    want[0].erase(want[0].begin());
+    want[1].insert(want[1].begin(), "s0");
+    Sprite("late0", 0);
+    Sprite("late1", 1);
+    want[0].push_back("late0");
+    want[1].push_back("late1");
+    Names all = want[0];
+    all.insert(all.end(), want[1].begin(), want[1].end());
+    EXPECT_EQ(Order(), all);
+}
+
+TEST_F(WorldDrawListTest, PlacesSpritesThroughTheCameraAndTheirParents) {
+    // The camera looks at (1, 0): that point is the screen's centre, 960 x 540.
+    SceneObject* turned = Engine::Get().CreateObject("turned");
+    turned->GetTransform().SetLocalPosition({2, 1, 0});
+    turned->GetTransform().SetLocalRotation(90);
+    turned->GetTransform().SetLocalScale({2, 2, 1});
+
+    struct Case {
+        const char* name;
+        std::function<void(SpriteDrawer&)> setUp;
+        bool drawn;
+        DrawSprite want;
+    };
+    auto sprite = [](float x, float y, float w, float h, float rot = 0, float px = 0.5f, float py = 0.5f) {
+        DrawSprite s;
+        s.x = x;
+        s.y = y;
+        s.width = w;
+        s.height = h;
+        s.rotationDeg = rot;
+        s.pivotX = px;
+        s.pivotY = py;
+        return s;
+    };
+    const Case cases[] = {
+        {"centre", [](SpriteDrawer&) {}, true, sprite(960, 540, 100, 100)},
+        {"sized and pivoted from the bottom left", [](SpriteDrawer& d) {
+             d.SetSize({2, 0.5f});
+             d.SetPivot({0, 0});
+         }, true, sprite(960, 540, 200, 50, 0, 0, 1)},
+        {"child of a turned, doubled parent", [&](SpriteDrawer& d) {
+             d.GameObject().GetTransform().SetParent(&turned->GetTransform(), false);
+             d.GameObject().GetTransform().SetLocalPosition({1, 0, 0});
+         }, true, sprite(1060, 240, 200, 200, 90)},
+        {"mirrored by its scale", [](SpriteDrawer& d) { d.GameObject().GetTransform().SetLocalScale({-1, 1, 1}); },
+         true, sprite(960, 540, 100, 100)},
+        {"mirrored twice", [](SpriteDrawer& d) {
+             d.GameObject().GetTransform().SetLocalScale({1, -1, 1});
+             d.SetFlipY(true);
+         }, true, sprite(960, 540, 100, 100)},
+        {"big and mostly off the right edge", [](SpriteDrawer& d) {
+             d.GameObject().GetTransform().SetLocalPosition({11, 0, 0});
+             d.SetSize({3, 3});
+         }, true, sprite(1960, 540, 300, 300)},
+        {"off the right edge", [](SpriteDrawer& d) { d.GameObject().GetTransform().SetLocalPosition({13, 0, 0}); },
+         false, {}},
+        {"above the top", [](SpriteDrawer& d) { d.GameObject().GetTransform().SetLocalPosition({1, 8, 0}); }, false, {}},
+        {"see-through", [](SpriteDrawer& d) { d.SetColor(Color::Clear()); }, false, {}},
+        {"scaled to nothing", [](SpriteDrawer& d) { d.GameObject().GetTransform().SetLocalScale({0, 1, 1}); }, false,
+         {}},
+        {"no picture and no size", [](SpriteDrawer& d) {
+             d.SetPicture(kNoPicture);
+             d.SetSize({0, 0});
+         }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SpriteDrawer* d = Sprite(c.name, 0);
+        c.setUp(*d);
+        const DrawList& list = Frame();
+        ASSERT_EQ(list.sprites.size(), c.drawn ? 1u : 0u) << c.name;
+        if (c.drawn) {
+            const DrawSprite& s = list.sprites[0];
+            EXPECT_NEAR(s.x, c.want.x, 1e-3f) << c.name;
+            EXPECT_NEAR(s.y, c.want.y, 1e-3f) << c.name;
+            EXPECT_NEAR(s.width, c.want.width, 1e-3f) << c.name;
+            EXPECT_NEAR(s.height, c.want.height, 1e-3f) << c.name;
+            EXPECT_NEAR(s.rotationDeg, c.want.rotationDeg, 1e-3f) << c.name;
+            EXPECT_EQ(s.pivotX, c.want.pivotX) << c.name;
+            EXPECT_EQ(s.pivotY, c.want.pivotY) << c.name;
+            const bool mirrored = std::string(c.name) == "mirrored by its scale";
+            EXPECT_EQ(s.flipX, mirrored) << c.name;
+            EXPECT_FALSE(s.flipY) << c.name;
+        }
+        Engine::Get().Destroy(&d->GameObject());
+    }
+}
+
+TEST_F(WorldDrawListTest, ChangesToAPictureShowInTheNextFrame) {
+    const std::string previousRoot = Resources::Root();
+    Resources::SetRoot(SIEGELINE_SOURCE_ASSET_DIR);
+    SpriteDrawer* d = Sprite("d", 0);
+    const PictureId real = PictureRegistry::Intern("Enemies/BarHeart_Back");
+    const PictureEntry& entry = PictureRegistry::Get(real);
+    ASSERT_GT(entry.width, 0);
+    d->SetPicture(real);
+    d->SetSize({0, 0}); // the picture's own size, 100 pixels to a map unit at this camera
+    d->SetColor({1, 0, 0, 0.5f});
+    d->SetFlipX(true);
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.sprites.size(), 1u);
+    EXPECT_EQ(list.sprites[0].picture, real);
+    EXPECT_FLOAT_EQ(list.sprites[0].width, static_cast<float>(entry.width));
+    EXPECT_FLOAT_EQ(list.sprites[0].height, static_cast<float>(entry.height));
+    EXPECT_EQ(list.sprites[0].color, (Color{1, 0, 0, 0.5f}));
+    EXPECT_TRUE(list.sprites[0].flipX);
+
+    d->SetSize({0.5f, 0.5f});
+    d->SetColor(Color::White());
+    d->GameObject().GetTransform().SetLocalPosition({1, -1, 0});
+    const DrawList& next = Frame();
+    ASSERT_EQ(next.sprites.size(), 1u);
+    EXPECT_FLOAT_EQ(next.sprites[0].width, 50);
+    EXPECT_FLOAT_EQ(next.sprites[0].y, 640);
+    EXPECT_EQ(next.sprites[0].color, Color::White());
+    Resources::SetRoot(previousRoot);
+}
+
+} // namespace

@@ -101,7 +101,18 @@ void PhysicsSystem::Physics() {
     solver_.Step(events_);
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
     dispatching_.assign(events_.begin(), events_.end());
-    for (const ContactEvent& e : dispatching_) Dispatch(e);
+    // Listeners look at the other collider and its object (its tag, say), which sit scattered over
+    // the heap: both are asked for a few events ahead, the collider first, as the object is found
+    // through it.
+    const size_t n = dispatching_.size();
+    auto collider = [&](ProxyId id) { return id < byProxy_.size() ? byProxy_[id] : nullptr; };
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n)
+            if (const Collider* o = collider(dispatching_[i + 8].other)) __builtin_prefetch(o);
+        if (i + 4 < n)
+            if (const Collider* o = collider(dispatching_[i + 4].other)) __builtin_prefetch(&o->GameObject().Tag());
+        Dispatch(dispatching_[i]);
+    }
 }
 
 void PhysicsSystem::Dispatch(const ContactEvent& e) {

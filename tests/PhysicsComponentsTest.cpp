@@ -125,3 +125,64 @@ TEST(HitTest, PressAndReleaseOnAWorldColliderClicksIt) {
     w.Step(2);
     EXPECT_EQ(t->downs, 1);
 }
+
+// Who hears an area is remembered between events; every change to it must still show at the next
+// event: a listener added or destroyed, the area moved under another body, a nearer body put in
+// between. Components without trigger steps of their own are passed by, which nobody can see.
+TEST(TriggerEvents, WhoHearsAnAreaFollowsChangesBetweenEvents) {
+    TestWorld w;
+    std::vector<std::string> log;
+    struct Named : Component {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        void OnTriggerEnter(Collider& other) override { log->push_back(name + " enter " + other.GameObject().Name()); }
+        void OnTriggerExit(Collider& other) override { log->push_back(name + " leave " + other.GameObject().Name()); }
+    };
+    auto listen = [&](SceneObject* o, const char* name) {
+        auto* n = o->AddComponent<Named>();
+        n->log = &log;
+        n->name = name;
+        return n;
+    };
+    Engine& e = Engine::Get();
+    SceneObject* tower = e.CreateObject("tower");
+    tower->AddComponent<PhysicsBody>();
+    Named* a = listen(tower, "A");
+    SceneObject* range = MakeCircle("range", {0, 0}, 1, true, tower);
+    listen(range, "R");
+    SceneObject* enemy = MakeCircle("enemy", {5, 0}, 0.2f, false);
+    auto inAndOut = [&] {
+        enemy->GetTransform().SetPosition({0.5f, 0, 0});
+        w.Step();
+        enemy->GetTransform().SetPosition({5, 0, 0});
+        w.Step();
+    };
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "A enter enemy", "R leave enemy", "A leave enemy"}));
+
+    log.clear();
+    listen(tower, "B");
+    e.Destroy(a);
+    w.Step();
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "B enter enemy", "R leave enemy", "B leave enemy"}));
+
+    log.clear();
+    SceneObject* other = e.CreateObject("other tower");
+    other->AddComponent<PhysicsBody>();
+    listen(other, "C");
+    range->GetTransform().SetParent(&other->GetTransform());
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "C enter enemy", "R leave enemy", "C leave enemy"}));
+
+    log.clear();
+    SceneObject* mount = e.CreateObject("mount", other);
+    range->GetTransform().SetParent(&mount->GetTransform());
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "C enter enemy", "R leave enemy", "C leave enemy"}));
+    log.clear();
+    mount->AddComponent<PhysicsBody>();
+    listen(mount, "D");
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "D enter enemy", "R leave enemy", "D leave enemy"}));
+}

@@ -391,7 +391,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         engine.RemoveSystem(s);
     AudioOutput::Set(nullptr);
     AppContext::Set(nullptr, nullptr, nullptr);
-    backend->Close();
+    backend->CloseForExit();
     Log::SetFile("");
     return exitCode;
 }

@@ -36,6 +36,9 @@ public:
 
     virtual bool Open(const BackendConfig& config) = 0;
     virtual void Close() = 0;
+    // Close, when the process ends right after: what the system takes down with the process anyway
+    // may be left to it, so quitting does not wait for it. Everything of the game's is done by then.
+    virtual void CloseForExit() { Close(); }
     virtual const char* Name() const = 0;
 
     // Real seconds since the previous call (headless: a fixed 1/60).

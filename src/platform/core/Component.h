@@ -31,6 +31,13 @@ public:
     bool IsActiveAndEnabled() const { return enabled_ && objectActive_; }
     // Started, enabled and on an active object: what gets frame steps (and is drawn).
     bool IsRunning() const { return runnable_; }
+    // False for a kind that declares no trigger steps of its own, which trigger dispatch may pass by.
+    bool HearsTriggers() const { return hearsTriggers_; }
+    // Counts the changes that can alter who hears an area's trigger steps (a component attached
+    // or destroyed, an object put under another parent), so what dispatch remembers can tell
+    // when it is stale.
+    static uint64_t ListenerEpoch() { return listenerEpoch_; }
+    static void NoteListenersChanged() { ++listenerEpoch_; }
 
     // Starts a timed routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
@@ -83,6 +90,8 @@ private:
     bool hasUpdate_ = false;
     bool runnable_ = false; // started, enabled and on an active object: gets Update
     bool objectActive_ = false; // the object's ActiveInHierarchy, copied whenever that changes
+    bool hearsTriggers_ = true;
+    static inline uint64_t listenerEpoch_ = 0;
 };
 
 } // namespace platform

@@ -374,6 +374,7 @@ void Engine::RunUpdates() {
 
 void Engine::DestroyComponentNow(Component* c) {
     SceneObject* o = c->gameObject_;
+    Component::NoteListenersChanged();
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();

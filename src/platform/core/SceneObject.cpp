@@ -40,6 +40,7 @@ void SceneObject::Attach(Component* c, uint32_t updateBucket) {
     c->gameObject_ = this;
     c->objectActive_ = activeInHierarchy_;
     components_.push_back(c);
+    Component::NoteListenersChanged();
     Engine::Get().OnComponentAttached(c, updateBucket);
 }
 

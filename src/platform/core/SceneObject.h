@@ -36,6 +36,9 @@ public:
         constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         uint32_t bucket = UINT32_MAX;
         if constexpr (hasUpdate) bucket = UpdateBucketFor<T>();
+        using TriggerStep = void (Component::*)(Collider&);
+        c->hearsTriggers_ = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ||
+                            !std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep>;
         Attach(c, bucket);
         return c;
     }

@@ -36,6 +36,7 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle
+    Component::NoteListenersChanged();
     Vec3 pos = Position();
     float rot = Rotation();
     Vec3 scale = LossyScale();

@@ -3,6 +3,7 @@
 // a trigger area, for enter and leave callbacks from every other collider that overlaps it.
 // Callbacks go to the components of the area's object and of its nearest PhysicsBody ancestor.
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -43,11 +44,10 @@ protected:
 private:
     friend class PhysicsSystem;
     void Reregister();
-    // The nearest body, remembered when it sits on the direct parent (nothing can come between
-    // then): valid while the parent is the same and that PhysicsBody still exists. The parent is
-    // only compared, never followed.
-    Ref<Component> body_;
-    const Transform* bodyParent_ = nullptr;
+    // For an area: the components that hear its callbacks (its object's, then its nearest
+    // body's, each in order, only kinds with trigger steps of their own), as of listenersEpoch_.
+    std::vector<Ref<Component>> listeners_;
+    uint64_t listenersEpoch_ = UINT64_MAX;
     uint32_t feedIndex_ = UINT32_MAX; // entry in the physics system's feed while enabled
     bool isTrigger_ = false;
     uint32_t layerBits_ = 1;

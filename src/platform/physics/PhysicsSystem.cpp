@@ -114,12 +114,11 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
         return;
     Ref<Collider> otherRef(other);
     // The listeners: the area's own object and its nearest body. Kept as handles, because a
-    // callback may destroy what the next one would be called on.
+    // callback may destroy what the next one would be called on, and copied, because it may
+    // also change who listens.
     std::vector<Ref<Component>>& comps = listeners_;
-    comps.clear();
-    for (Component* c : area->GameObject().Components()) comps.emplace_back(c);
-    if (SceneObject* body = BodyOf(*area))
-        for (Component* c : body->Components()) comps.emplace_back(c);
+    const std::vector<Ref<Component>>& hearing = ListenersOf(*area);
+    comps.assign(hearing.begin(), hearing.end());
     for (auto& ref : comps) {
         Component* c = ref.Get();
         Collider* o = otherRef.Get();
@@ -131,20 +130,20 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
     }
 }
 
-SceneObject* PhysicsSystem::BodyOf(Collider& area) {
-    const Transform* parent = area.GetTransform().Parent();
-    if (!parent) return nullptr;
-    if (area.bodyParent_ == parent)
-        if (Component* b = area.body_.Get(); b && &b->GameObject() == &parent->GameObject()) return &b->GameObject();
-    for (const Transform* t = parent; t; t = t->Parent())
-        if (PhysicsBody* b = t->GameObject().GetComponent<PhysicsBody>()) {
-            if (t == parent) {
-                area.body_.Reset(b);
-                area.bodyParent_ = parent;
-            }
-            return &t->GameObject();
+const std::vector<Ref<Component>>& PhysicsSystem::ListenersOf(Collider& area) {
+    if (area.listenersEpoch_ == Component::ListenerEpoch()) return area.listeners_;
+    std::vector<Ref<Component>>& list = area.listeners_;
+    list.clear();
+    for (Component* c : area.GameObject().Components())
+        if (c->HearsTriggers()) list.emplace_back(c);
+    for (Transform* t = area.GetTransform().Parent(); t; t = t->Parent())
+        if (t->GameObject().GetComponent<PhysicsBody>()) {
+            for (Component* c : t->GameObject().Components())
+                if (c->HearsTriggers()) list.emplace_back(c);
+            break;
         }
-    return nullptr;
+    area.listenersEpoch_ = Component::ListenerEpoch();
+    return list;
 }
 
 int PhysicsSystem::DrawPriority(const SceneObject& o) {

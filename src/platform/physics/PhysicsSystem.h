@@ -41,7 +41,7 @@ public:
 
 private:
     void Dispatch(const ContactEvent& e);
-    static SceneObject* BodyOf(Collider& area);
+    static const std::vector<Ref<Component>>& ListenersOf(Collider& area);
     static int DrawPriority(const SceneObject& o);
 
     // What the per-frame shape push needs of each enabled collider, copied out of it, so the push

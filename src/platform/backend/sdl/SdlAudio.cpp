@@ -57,6 +57,21 @@ void SdlAudio::Open(bool wanted) {
                   std::to_string(channels_) + " channels");
 }
 
+void SdlAudio::LeaveToExit() {
+    if (!open_) return;
+    // Nothing is heard from here on, and the mixer is left with nothing of ours to read.
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    chunks_.clear();
+    voices_.clear();
+    channelOwner_.clear();
+    channelVolume_.clear();
+    open_ = false;
+    subsystem_ = false;
+    deviceLeftOpen_ = true;
+}
+
 void SdlAudio::Close() {
     if (open_) {
         Mix_HaltChannel(-1);

@@ -24,6 +24,10 @@ public:
     // `wanted` false: sound was switched off (--nosound). Never fails; Active() tells what happened.
     void Open(bool wanted);
     void Close();
+    // Silences and forgets every sound but leaves the device open for the ending process to take
+    // down: closing it waits for two of its buffers to drain, a twentieth of a second of silence.
+    void LeaveToExit();
+    bool DeviceLeftOpen() const { return deviceLeftOpen_; }
     bool Active() const { return open_; }
 
     void PlayVoice(VoiceId voice, const std::string& file, float volume, bool loop, bool muted);
@@ -56,6 +60,7 @@ private:
 
     bool open_ = false;
     bool subsystem_ = false;
+    bool deviceLeftOpen_ = false;
     int channels_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_; // nullptr: failed, already logged
     std::unordered_map<VoiceId, Voice> voices_;

@@ -177,11 +177,17 @@ bool SdlBackend::Open(const BackendConfig& config) {
     return true;
 }
 
+void SdlBackend::CloseForExit() {
+    if (sdlUp_ && audio_) audio_->LeaveToExit();
+    Close();
+}
+
 void SdlBackend::Close() {
     if (!sdlUp_) return;
     if (framesShown_ > 0) Log::Info("sdl: " + std::to_string(framesShown_) + " frames shown");
     framesShown_ = 0;
     SDL_SetEventFilter(nullptr, nullptr);
+    const bool soundLeftOpen = audio_ && audio_->DeviceLeftOpen();
     audio_.reset();
     // Textures and fonts go before the renderer and the font library they belong to.
     staticLayer_.reset();
@@ -193,7 +199,9 @@ void SdlBackend::Close() {
     window_ = nullptr;
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
-    SDL_Quit();
+    // SDL_Quit would close the sound device left for the process's end, and wait for it.
+    if (soundLeftOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    else SDL_Quit();
     sdlUp_ = false;
 }
 

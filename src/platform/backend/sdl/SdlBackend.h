@@ -33,6 +33,7 @@ public:
 
     bool Open(const BackendConfig& config) override;
     void Close() override;
+    void CloseForExit() override;
     const char* Name() const override { return "sdl"; }
 
     double FrameSeconds() override;

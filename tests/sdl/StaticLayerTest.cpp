@@ -137,4 +137,26 @@ TEST_F(StaticLayerTest, DrawsAfreshWhenAStillSpriteOrTheOutputChanges) {
     EXPECT_EQ(Pixels(), kept);
 }
 
+// A glow that swaps between two pictures every few tenths of a second would join the layer in each
+// pause and break it at each swap, drawing the whole frame twice over every time.
+TEST_F(StaticLayerTest, ASpriteThatKeepsChangingStaysOutOfTheLayer) {
+    DrawList list = List(5);
+    const Color glow[2] = {Color::Rgba8(250, 200, 40), Color::Rgba8(250, 120, 40)};
+    size_t first = 0;
+    for (int f = 0; f < 400; ++f) {
+        list.sprites[3].color = glow[(f / 40) % 2];
+        first = Frame(list);
+        if (f >= 90) EXPECT_EQ(first, 3u) << f; // after its second change it is left out
+    }
+    EXPECT_LE(layer_->Rebuilds(), 4u); // at the start, around its first change, and its second
+    std::vector<uint32_t> kept = Pixels();
+    ClearTarget();
+    Paint(list, 0, list.commands.size());
+    EXPECT_EQ(Pixels(), kept);
+
+    // Once it has held still for a while it is taken in again.
+    for (int f = 0; f < 130; ++f) first = Frame(list);
+    EXPECT_EQ(first, 5u);
+}
+
 } // namespace

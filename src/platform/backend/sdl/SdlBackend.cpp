@@ -471,6 +471,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     SDL_FRect dst{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                   (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
     int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    bool unscaled = false;
     if (s.rotationDeg == 0) {
         SnapToPixels(dst.x, dst.y, dst.w, dst.h);
         // Within a pixel of the picture's own size: copy it at that size. A renderer without
@@ -480,9 +481,24 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         if (uncropped && std::fabs(dst.w - tex.width) <= 1 && std::fabs(dst.h - tex.height) <= 1) {
             dst.w = static_cast<float>(tex.width);
             dst.h = static_cast<float>(tex.height);
+            unscaled = true;
+        } else if (uncropped && software_) {
+            // Drawn at another shape than its own: the copy resampled once, if the size holds.
+            SdlPictureCache::Texture sized =
+                pictures_->Stretched(s.picture, tex, static_cast<int>(dst.w), static_cast<int>(dst.h));
+            if (sized.texture) {
+                tex = sized;
+                src = SDL_Rect{0, 0, tex.width, tex.height};
+                SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(tex.texture, color.a);
+                SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                unscaled = true;
+            }
         }
     }
-    if (s.rotationDeg == 0 && flip == 0) {
+    if (unscaled && flip == 0 && tex.pieces && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+        tex.pieces->Draw(renderer_, tex.texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
+    } else if (s.rotationDeg == 0 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
     } else {
         // About the pivot, which sits where it did in the uncropped box. SDL turns clockwise.
@@ -523,7 +539,9 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
     auto paintStill = [&](size_t count) {
         ClearCanvas(list, box, outputWidth, outputHeight);
         SDL_RenderSetClipRect(renderer_, &canvas);
+        pictures_->SetLasting(true);
         for (size_t i = 0; i < count; ++i) DrawOneSprite(list.sprites[list.commands[i].index], box);
+        pictures_->SetLasting(false);
         SDL_RenderSetClipRect(renderer_, nullptr);
     };
     size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill) : 0;

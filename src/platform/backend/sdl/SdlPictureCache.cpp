@@ -55,8 +55,11 @@ void SdlPictureCache::Clear() {
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     for (auto& [key, e] : turned_)
         if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    for (auto& [key, e] : stretched_)
+        if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     entries_.clear();
     turned_.clear();
+    stretched_.clear();
     sources_.clear();
     exactAsked_.clear();
     bytes_ = 0;
@@ -97,8 +100,7 @@ SdlPictureCache::Source& SdlPictureCache::SourceOf(PictureId picture, const Pict
     return s;
 }
 
-SdlPictureCache::Texture SdlPictureCache::Make(PictureId picture, const PictureEntry& entry, Source& src,
-                                               int rasterWidth) {
+SDL_Surface* SdlPictureCache::Rasterise(PictureId picture, const PictureEntry& entry, Source& src, int rasterWidth) {
     SDL_Surface* surface = nullptr;
     if (entry.isSvg) {
         SDL_RWops* rw = SDL_RWFromConstMem(src.svg.data(), static_cast<int>(src.svg.size()));
@@ -111,10 +113,19 @@ SdlPictureCache::Texture SdlPictureCache::Make(PictureId picture, const PictureE
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         Fail(picture, entry, std::string("damaged or unreadable ") + entry.file + ": " + IMG_GetError());
         if (surface) SDL_FreeSurface(surface);
-        return {};
+        return nullptr;
     }
-    Texture t;
+    return surface;
+}
+
+SdlPictureCache::Entry SdlPictureCache::ToTexture(const PictureEntry& entry, SDL_Surface* surface) {
+    Entry e;
+    Texture& t = e.tex;
     t.opaque = IsOpaque(surface);
+    if (exactSizes_ && !t.opaque) {
+        auto pieces = std::make_unique<PicturePieces>();
+        if (PicturePieces::Cut(surface, *pieces)) e.pieces = std::move(pieces);
+    }
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     t.width = surface->w;
     t.height = surface->h;
@@ -125,7 +136,44 @@ SdlPictureCache::Texture SdlPictureCache::Make(PictureId picture, const PictureE
         return {};
     }
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    return t;
+    t.pieces = e.pieces.get();
+    return e;
+}
+
+SdlPictureCache::Texture SdlPictureCache::Stretched(PictureId picture, const Texture& base, int width, int height) {
+    if (!base.texture || width <= 0 || height <= 0 || width > maxTextureSide_ || height > maxTextureSide_) return {};
+    const StretchKey key{picture, base.rasterWidth, width, height};
+    auto it = stretched_.find(key);
+    if (it != stretched_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.tex;
+    }
+    // Asked-for sizes share one map with the exact sizes; the top bit keeps the two apart.
+    auto [asked, first] = exactAsked_.try_emplace(StretchKeyHash{}(key) | 1ull << 63, frame_);
+    const bool steady = lasting_ || (!first && asked->second + 1 == frame_);
+    asked->second = frame_;
+    if (!steady) return {};
+
+    const PictureEntry& entry = PictureRegistry::Get(picture);
+    Source& src = SourceOf(picture, entry);
+    if (src.failed) return {};
+    // The same pixels `base` holds, resampled the way the renderer resamples a scaled copy.
+    SDL_Surface* raster = Rasterise(picture, entry, src, base.rasterWidth);
+    if (!raster) return {};
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, raster->format->format);
+    bool ok = sized && raster->w == base.width && raster->h == base.height && raster->format->BytesPerPixel == 4 &&
+              SDL_SoftStretchLinear(raster, nullptr, sized, nullptr) == 0;
+    SDL_FreeSurface(raster);
+    Entry e;
+    if (ok) {
+        e = ToTexture(entry, sized);
+    } else if (sized) {
+        SDL_FreeSurface(sized);
+    }
+    // A size that cannot be made is remembered as such, and copied scaled from then on.
+    bytes_ += BytesOf(e.tex);
+    e.lastUse = frame_;
+    return stretched_.emplace(key, std::move(e)).first->second.tex;
 }
 
 SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWidth, float outputHeight) {
@@ -138,11 +186,11 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
     if (entry.isSvg) {
         if (src.nativeWidth <= 0 || src.nativeHeight <= 0) {
             // The registry could not tell the size: the picture's own, rasterised once, says it.
-            Texture natural = Make(picture, entry, src, 0);
-            if (!natural.texture) return {};
-            src.nativeWidth = natural.width;
-            src.nativeHeight = natural.height;
-            SDL_DestroyTexture(natural.texture);
+            SDL_Surface* natural = Rasterise(picture, entry, src, 0);
+            if (!natural) return {};
+            src.nativeWidth = natural->w;
+            src.nativeHeight = natural->h;
+            SDL_FreeSurface(natural);
         }
         // Wide enough that neither side is stretched up; the height follows the picture's shape.
         float s = std::max(std::fabs(outputWidth) / src.nativeWidth, std::fabs(outputHeight) / src.nativeHeight);
@@ -155,7 +203,7 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
             // Rounded up, so the copy covers its whole place and never leaves a seam.
             int exact = std::min(std::max(1, static_cast<int>(std::ceil(wanted - 0.01f))), limit);
             uint64_t exactKey = KeyOf(picture, exact);
-            if (entries_.count(exactKey)) {
+            if (lasting_ || entries_.count(exactKey)) {
                 rasterWidth = exact;
             } else {
                 // A size asked for two frames running is the picture's size for now; one that keeps
@@ -170,10 +218,13 @@ SdlPictureCache::Texture SdlPictureCache::Get(PictureId picture, float outputWid
     uint64_t key = KeyOf(picture, rasterWidth);
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Texture t = Make(picture, entry, src, rasterWidth);
-        if (!t.texture) return {};
-        bytes_ += BytesOf(t);
-        it = entries_.emplace(key, Entry{t, frame_}).first;
+        SDL_Surface* surface = Rasterise(picture, entry, src, rasterWidth);
+        if (!surface) return {};
+        Entry e = ToTexture(entry, surface);
+        if (!e.tex.texture) return {};
+        e.tex.rasterWidth = rasterWidth;
+        bytes_ += BytesOf(e.tex);
+        it = entries_.emplace(key, std::move(e)).first;
     }
     it->second.lastUse = frame_;
     return it->second.tex;
@@ -231,7 +282,10 @@ SdlPictureCache::Texture SdlPictureCache::Turned(PictureId picture, const Textur
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     Texture t{target, w, h, false};
     bytes_ += BytesOf(t);
-    turned_.emplace(key, Entry{t, frame_});
+    Entry e;
+    e.tex = t;
+    e.lastUse = frame_;
+    turned_.emplace(key, std::move(e));
     return t;
 }
 
@@ -240,28 +294,37 @@ void SdlPictureCache::EndFrame() {
         it = it->second + 1 < frame_ ? exactAsked_.erase(it) : std::next(it);
     if (bytes_ <= byteCap_) return;
     // Oldest first, plain and turned pictures alike; nothing drawn this frame goes.
+    enum class Kind : uint8_t { Plain, Turned, Stretched };
     struct Aged {
         uint64_t lastUse;
-        bool turned;
+        Kind kind;
         uint64_t key;
         TurnedKey turnedKey;
+        StretchKey stretchKey;
     };
     std::vector<Aged> byAge;
     for (const auto& [key, e] : entries_)
-        if (e.lastUse < frame_) byAge.push_back({e.lastUse, false, key, {}});
+        if (e.lastUse < frame_) byAge.push_back({e.lastUse, Kind::Plain, key, {}, {}});
     for (const auto& [key, e] : turned_)
-        if (e.lastUse < frame_) byAge.push_back({e.lastUse, true, 0, key});
+        if (e.lastUse < frame_) byAge.push_back({e.lastUse, Kind::Turned, 0, key, {}});
+    for (const auto& [key, e] : stretched_)
+        if (e.lastUse < frame_) byAge.push_back({e.lastUse, Kind::Stretched, 0, {}, key});
     std::sort(byAge.begin(), byAge.end(), [](const Aged& a, const Aged& b) { return a.lastUse < b.lastUse; });
     // Down to three quarters of the cap, so a battle whose pictures hover at the cap does not sort
     // and evict again every frame.
     const size_t goal = byteCap_ - byteCap_ / 4;
     for (const Aged& a : byAge) {
         if (bytes_ <= goal) break;
-        if (a.turned) {
+        if (a.kind == Kind::Turned) {
             auto it = turned_.find(a.turnedKey);
             bytes_ -= BytesOf(it->second.tex);
             SDL_DestroyTexture(it->second.tex.texture);
             turned_.erase(it);
+        } else if (a.kind == Kind::Stretched) {
+            auto it = stretched_.find(a.stretchKey);
+            bytes_ -= BytesOf(it->second.tex);
+            if (it->second.tex.texture) SDL_DestroyTexture(it->second.tex.texture);
+            stretched_.erase(it);
         } else {
             auto it = entries_.find(a.key);
             bytes_ -= BytesOf(it->second.tex);

@@ -3,15 +3,18 @@
 // a picture that grows a little does not rasterise again every frame; a PNG is loaded once. Total
 // texture memory is capped, least recently drawn first out.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/backend/sdl/SdlPicturePieces.h"
 #include "platform/render/PictureId.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -26,10 +29,25 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false; // every pixel fully covered: may be copied without blending
+        // Large pictures drawn unscaled and untinted go faster in these; null when not worth it.
+        const PicturePieces* pieces = nullptr;
+        int rasterWidth = 0; // what an SVG was asked to be rasterised at (its width may differ by one)
     };
     // A texture for drawing the picture over about this many output pixels; no texture when the
     // picture is missing or damaged (logged once per picture).
     Texture Get(PictureId picture, float outputWidth, float outputHeight);
+
+    // The picture `base` came from (Get's answer for it), resampled once to exactly this output
+    // size, as the renderer would resample it on every copy; made once the size has been asked for
+    // two frames running, and until then no texture (copy `base` scaled). A software renderer
+    // scales slowly and allocates on every scaled copy of a blended picture, and pictures drawn
+    // at another shape than their own (a stretched ground strip, a bar that fits the window
+    // height) would otherwise be scaled frame after frame.
+    Texture Stretched(PictureId picture, const Texture& base, int width, int height);
+
+    // What is drawn while this is on stays on the screen for many frames (the still layer): its
+    // pictures are made at their exact size at once rather than once the size has held.
+    void SetLasting(bool on) { lasting_ = on; }
 
     void BeginFrame() { ++frame_; }
     void EndFrame();
@@ -57,12 +75,13 @@ public:
         size_t bytes = 0;
         uint64_t rasterised = 0; // pictures decoded or rasterised so far
     };
-    Stats GetStats() const { return {entries_.size() + turned_.size(), bytes_, rasterised_}; }
+    Stats GetStats() const { return {entries_.size() + turned_.size() + stretched_.size(), bytes_, rasterised_}; }
 
 private:
     struct Entry {
         Texture tex;
         uint64_t lastUse = 0;
+        std::unique_ptr<PicturePieces> pieces; // what tex.pieces points to
     };
     struct Source {
         std::vector<unsigned char> svg; // the file, kept so more sizes rasterise without disk reads
@@ -86,15 +105,36 @@ private:
     };
 
     Source& SourceOf(PictureId picture, const PictureEntry& entry);
-    Texture Make(PictureId picture, const PictureEntry& entry, Source& src, int rasterWidth);
+    // The picture as pixels at this raster width (0: its own size); nullptr when it failed (logged).
+    SDL_Surface* Rasterise(PictureId picture, const PictureEntry& entry, Source& src, int rasterWidth);
+    // A texture of the surface, which it frees; its pieces when they are worth having.
+    Entry ToTexture(const PictureEntry& entry, SDL_Surface* surface);
+
     void Fail(PictureId picture, const PictureEntry& entry, const std::string& why);
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Entry> entries_;
     std::unordered_map<TurnedKey, Entry, TurnedKeyHash> turned_;
+    // A resampled copy is of one raster of the picture: the same size made from another raster
+    // (the picture's size steps or its exact size) would not be the same pixels.
+    struct StretchKey {
+        PictureId picture = 0;
+        int baseRaster = 0, width = 0, height = 0;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const {
+            uint64_t h = k.picture;
+            h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(k.baseRaster);
+            h = h * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(k.width) << 24 | static_cast<uint64_t>(k.height));
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<StretchKey, Entry, StretchKeyHash> stretched_;
     std::unordered_map<PictureId, Source> sources_;
     std::unordered_map<uint64_t, uint64_t> exactAsked_; // exact size key -> last frame it was wanted
     bool exactSizes_ = false;
+    bool lasting_ = false;
     size_t bytes_ = 0;
     size_t byteCap_ = 256u << 20;
     int maxTextureSide_ = 4096;

@@ -10,8 +10,11 @@ namespace platform {
 
 namespace {
 // Frames a run must stay unchanged before it is worth a texture, and the shortest run worth one.
-constexpr int kFramesBeforeLayer = 3;
+constexpr uint64_t kFramesBeforeLayer = 3;
 constexpr size_t kShortestLayer = 2;
+// A sprite that changed twice this close together is restless, and must then hold still this long.
+constexpr uint64_t kRestlessGap = 300;
+constexpr uint64_t kRestlessStill = 120;
 } // namespace
 
 SdlStaticLayer::~SdlStaticLayer() { Clear(); }
@@ -38,30 +41,51 @@ size_t SdlStaticLayer::SameStart(const DrawList& list, size_t leading, const std
     return i;
 }
 
+size_t SdlStaticLayer::StillRun(const DrawList& list, size_t leading) {
+    ++frame_;
+    // A new clear colour is a new picture underneath everything: nothing is known any more.
+    if (!(list.clearColor == previousClear_)) {
+        previous_.clear();
+        places_.clear();
+    }
+    previousClear_ = list.clearColor;
+    const size_t known = std::min(leading, previous_.size());
+    places_.resize(leading);
+    for (size_t i = 0; i < leading; ++i) {
+        const DrawSprite& now = list.sprites[list.commands[i].index];
+        Place& p = places_[i];
+        if (i >= known) {
+            p = Place{frame_, 0, 0};
+        } else if (!(now == previous_[i])) {
+            p.changedBefore = p.changed;
+            p.changed = frame_;
+        }
+    }
+    previous_.resize(leading);
+    for (size_t i = 0; i < leading; ++i) previous_[i] = list.sprites[list.commands[i].index];
+
+    size_t run = 0;
+    while (run < leading) {
+        const Place& p = places_[run];
+        const uint64_t still = frame_ - std::max(p.since, p.changed);
+        const bool restless = p.changedBefore != 0 && p.changed - p.changedBefore < kRestlessGap;
+        if (still + 1 < (restless ? kRestlessStill : kFramesBeforeLayer)) break;
+        ++run;
+    }
+    return run;
+}
+
 size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& paint) {
     if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return 0;
     const size_t leading = LeadingSprites(list);
-
-    // The run that has held still, judged against the last frame (a new clear colour is a new
-    // picture underneath everything).
-    const size_t same = list.clearColor == previousClear_ ? SameStart(list, leading, previous_) : 0;
-    if (same == stableCount_ && same > 0) {
-        stableFrames_ = std::min(stableFrames_ + 1, kFramesBeforeLayer);
-    } else {
-        stableCount_ = same;
-        stableFrames_ = same > 0 ? 2 : 0; // this frame and the last
-    }
-    previousClear_ = list.clearColor;
-    previous_.resize(leading);
-    for (size_t i = 0; i < leading; ++i) previous_[i] = list.sprites[list.commands[i].index];
+    const size_t still = StillRun(list, leading);
 
     const bool layerHolds = texture_ && w == width_ && h == height_ && list.clearColor == clear_ &&
                             !layer_.empty() && SameStart(list, leading, layer_) == layer_.size();
     // A longer still run than the layer holds is worth taking in too.
-    const bool grown = stableFrames_ >= kFramesBeforeLayer && stableCount_ > layer_.size();
-    if (!layerHolds || grown) {
-        if (stableFrames_ < kFramesBeforeLayer || stableCount_ < kShortestLayer) return 0;
-        if (!Build(list, stableCount_, w, h, paint)) return 0;
+    if (!layerHolds || still > layer_.size()) {
+        if (still < kShortestLayer) return 0;
+        if (!Build(list, still, w, h, paint)) return 0;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

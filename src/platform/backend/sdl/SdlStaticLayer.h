@@ -6,8 +6,12 @@
 //
 // Nothing marks a sprite as static: the layer is the longest run of sprites at the start of the
 // list that has stayed exactly the same for a few frames. Anything that moves, fades or turns
-// ends the run where it stands, and everything from there on is drawn as usual.
+// ends the run where it stands, and everything from there on is drawn as usual. A sprite that
+// changes again and again with pauses between (a glow with two pictures in turn) would otherwise
+// join the layer in every pause and break it at the next change, each time drawing the whole frame
+// twice over: once it has changed twice within a few seconds it must hold still for two seconds.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,15 +48,25 @@ private:
     static size_t SameStart(const DrawList& list, size_t leading, const std::vector<DrawSprite>& kept);
     bool Build(const DrawList& list, size_t count, int w, int h, const Painter& paint);
 
+    // How many leading sprites have held still long enough to be in the layer, this frame.
+    size_t StillRun(const DrawList& list, size_t leading);
+
+    // What is known of one place in the leading run: when its sprite appeared there and when it
+    // last changed, and the change before that.
+    struct Place {
+        uint64_t since = 0;
+        uint64_t changed = 0, changedBefore = 0; // 0: never
+    };
+
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     Color clear_;
     std::vector<DrawSprite> layer_;    // what the texture shows
     std::vector<DrawSprite> previous_; // the leading sprites of the last frame
+    std::vector<Place> places_;        // one per sprite of previous_
     Color previousClear_;
-    size_t stableCount_ = 0;           // leading sprites unchanged for stableFrames_ frames
-    int stableFrames_ = 0;
+    uint64_t frame_ = 0;
     size_t rebuilds_ = 0;
 };
 

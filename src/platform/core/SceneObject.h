@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -46,14 +47,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = As<T>(c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = As<T>(c)) out.push_back(t);
         return out;
     }
     template <class T>
@@ -68,7 +69,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = As<T>(c)) out.push_back(t);
         for (Transform* child : transform_.Children())
             child->GameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -96,6 +97,16 @@ private:
     friend class Engine;
     friend class Transform;
     SceneObject(std::string name, uint64_t seq);
+
+    // A component of a final type is that type exactly: comparing types answers what a cast
+    // would, for a fraction of a failing cast's cost (the UI hit test asks this of every node).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     ~SceneObject() override;
 
     void Attach(Component* c, uint32_t updateBucket);

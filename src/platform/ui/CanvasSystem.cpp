@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/backend/Backend.h"
 #include "platform/core/SceneObject.h"
@@ -114,6 +115,8 @@ Graphic* CanvasSystem::HitNode(SceneObject& object, const Affine2& toScreen, con
     }
     const auto& comps = object.Components();
     for (size_t i = comps.size(); i-- > 0;) {
+        // Every node has its layout component; asking its exact type is far cheaper than a cast.
+        if (typeid(*comps[i]) == typeid(RectTransform)) continue;
         auto* g = dynamic_cast<Graphic*>(comps[i]);
         if (!g || !g->Enabled() || !g->RaycastTarget()) continue;
         if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0.0f) continue; // scaled to nothing

@@ -159,16 +159,32 @@ StressFigures MeasureCrowd(int enemies) {
                     c.Walking());
         return f;
     }
-    std::vector<double> t;
+    std::vector<double> t, physics, updates, draw;
     t.reserve(kStressFrames);
+    physics.reserve(kStressFrames);
+    updates.reserve(kStressFrames);
+    draw.reserve(kStressFrames);
+    Engine::PhaseTimes phases;
+    Engine::Get().SetPhaseTimes(&phases);
     uint64_t allocs = AllocationCount();
     for (int i = 0; i < kStressFrames; ++i) {
+        const Engine::PhaseTimes before = phases;
         auto a = std::chrono::steady_clock::now();
         c.h.World().Step();
         auto b = std::chrono::steady_clock::now();
         t.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        physics.push_back(phases.physics - before.physics);
+        updates.push_back(phases.updates - before.updates);
+        // Everything outside the engine's frame: the draw list and the backend's handling of it.
+        draw.push_back(t.back() - (phases.physics - before.physics) - (phases.updates - before.updates) -
+                       (phases.after - before.after));
     }
     f.allocsPerFrame = static_cast<double>(AllocationCount() - allocs) / kStressFrames;
+    Engine::Get().SetPhaseTimes(nullptr);
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     const int walking = c.Walking();
     std::sort(t.begin(), t.end());
     f.median = t[t.size() / 2];
@@ -176,6 +192,8 @@ StressFigures MeasureCrowd(int enemies) {
     std::printf("stress 200 towers x %d enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f, "
                 "walking=%d/%d\n",
                 enemies, f.median, f.p90, f.allocsPerFrame, walking, enemies);
+    std::printf("stress 200 towers x %d enemies by phase: median physics %.0fus, updates %.0fus, draw list %.0fus\n",
+                enemies, median(physics), median(updates), median(draw));
     std::fflush(stdout);
     return f;
 }

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
@@ -455,10 +456,16 @@ void Engine::Frame(double realSeconds, const RawInput& input) {
     RoutineScheduler::Get().SetClock(GameTime::Time(), GameTime::RealTime(), GameTime::FrameCount());
     // By index, re-reading the list: systems are added and removed only between frames, and the
     // frame must not copy the list (it runs thousands of times a second in simulations).
+    using Clock = std::chrono::steady_clock;
+    PhaseTimes* const times = phaseTimes_;
+    Clock::time_point t0, t1, t2;
+    if (times) t0 = Clock::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input(input);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Physics();
+    if (times) t1 = Clock::now();
     RunStarts();
     RunUpdates();
+    if (times) t2 = Clock::now();
     RoutineScheduler::Get().ResumeDue();
     ProcessDestroyed();
     if (!pendingScene_.empty()) {
@@ -467,6 +474,13 @@ void Engine::Frame(double realSeconds, const RawInput& input) {
         DoLoadScene(name);
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PostFrame();
+    if (times) {
+        const Clock::time_point t3 = Clock::now();
+        using Micro = std::chrono::duration<double, std::micro>;
+        times->physics += Micro(t1 - t0).count();
+        times->updates += Micro(t2 - t1).count();
+        times->after += Micro(t3 - t2).count();
+    }
 }
 
 void Engine::BuildDrawList(DrawList& list) {

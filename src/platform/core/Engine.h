@@ -68,6 +68,13 @@ public:
 
     // One frame of `realSeconds` (already fixed at 1/60 by a headless backend).
     void Frame(double realSeconds, const RawInput& input);
+    // Where a frame's time goes, for benchmarks: while set, every Frame adds the wall time of its
+    // phases here, in microseconds (input and physics; starts and updates; routines, destruction
+    // and the systems' end of frame). Unset it costs a test per phase.
+    struct PhaseTimes {
+        double physics = 0, updates = 0, after = 0;
+    };
+    void SetPhaseTimes(PhaseTimes* sink) { phaseTimes_ = sink; }
     void BuildDrawList(DrawList& list);
     void ApplicationPause(bool paused);
     void ApplicationQuit();
@@ -136,6 +143,7 @@ private:
     SceneLoadObserver sceneLoadObserver_;
     std::string pendingScene_;
     int buildDepth_ = 0;
+    PhaseTimes* phaseTimes_ = nullptr;
     uint64_t nextSeq_ = 1;
     size_t deadObjects_ = 0;
 };

@@ -6,7 +6,8 @@ std::vector<uint32_t> freeSlots;
 }
 
 uint32_t HandleTable::Acquire(uint32_t& generation) {
-    auto& g = Generations();
+    auto& g = generations_;
+    if (g.empty()) g.push_back(0); // slot 0 stays unused: a default Ref names no object
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -23,7 +24,7 @@ uint32_t HandleTable::Acquire(uint32_t& generation) {
 }
 
 void HandleTable::Release(uint32_t slot) {
-    auto& g = Generations();
+    auto& g = generations_;
     if (slot == 0 || slot >= g.size()) return;
     g[slot] = g[slot] + 1;
     if (g[slot] == 0) g[slot] = 1;

@@ -12,16 +12,13 @@ public:
     static uint32_t Acquire(uint32_t& generation);
     static void Release(uint32_t slot);
     static bool Alive(uint32_t slot, uint32_t generation) {
-        const auto& g = Generations();
-        return generation != 0 && slot < g.size() && g[slot] == generation;
+        return generation != 0 && slot < generations_.size() && generations_[slot] == generation;
     }
 
 private:
-    // Inline: every Ref check reads it, thousands of times a frame.
-    static std::vector<uint32_t>& Generations() {
-        static std::vector<uint32_t> generations{0}; // slot 0 is never handed out
-        return generations;
-    }
+    // Inline and constant-initialised: every Ref check reads it, thousands of times a frame, and
+    // must not pay a first-use test each time. Slot 0 is never handed out (Acquire reserves it).
+    static constinit inline std::vector<uint32_t> generations_;
 };
 
 // Base of everything a Ref can point at.
@@ -63,6 +60,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
+    // The handle it holds: while Get() gives an object, the pair names that object alone, so a
+    // caller may key what it caches about the target on it.
+    uint32_t HandleSlot() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
     // Whether this refers to `p` and `p` still exists; the cheap test for a search through many.
     bool Is(const T* p) const { return ptr_ == p && p && HandleTable::Alive(slot_, generation_); }
 

@@ -126,7 +126,7 @@ void TransformStore::SetWorldRotation(uint32_t s, float degrees) {
     SetLocalRotation(s, p == kNone ? degrees : degrees - WorldOf(p).rotation);
 }
 
-const Affine2& TransformStore::InverseOf(uint32_t s) {
+const Affine2& TransformStore::ComputeInverse(uint32_t s) {
     const World& w = WorldOf(s);
     Node& n = nodes_[s];
     if (!n.inverseCurrent) {
@@ -134,6 +134,24 @@ const Affine2& TransformStore::InverseOf(uint32_t s) {
         n.inverseCurrent = true;
     }
     return inverses_[s];
+}
+
+void TransformStore::InvalidateBelow(uint32_t top) {
+    // Depth first through the links, without a stack: down to a first child while the entries are
+    // current, else on to the next sibling, climbing back toward `top` when a row is done.
+    uint32_t at = nodes_[top].firstChild;
+    while (at != top) {
+        Node& n = nodes_[at];
+        if (n.current) {
+            n.current = false;
+            if (n.firstChild != kNone) {
+                at = n.firstChild;
+                continue;
+            }
+        }
+        while (at != top && nodes_[at].nextSibling == kNone) at = nodes_[at].parent;
+        if (at != top) at = nodes_[at].nextSibling;
+    }
 }
 
 } // namespace platform

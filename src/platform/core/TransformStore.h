@@ -40,10 +40,8 @@ public:
         Vec3 scale{1, 1, 1};
     };
 
-    static TransformStore& Get() {
-        static TransformStore store;
-        return store;
-    }
+    // Constant-initialised, so reaching it costs no first-use test on every call.
+    static TransformStore& Get() { return store_; }
 
     uint32_t Allocate();
     void Free(uint32_t slot);
@@ -73,7 +71,11 @@ public:
     }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves.
-    const Affine2& InverseOf(uint32_t s);
+    const Affine2& InverseOf(uint32_t s) {
+        const Node& n = nodes_[s];
+        if (n.current && n.inverseCurrent) return inverses_[s];
+        return ComputeInverse(s);
+    }
 
     // World placement set through the parent kept here, so a unit moving its parts by their slots
     // never has to visit the scene objects; Transform's setters come through here as well, so both
@@ -110,8 +112,10 @@ private:
         Node& n = nodes_[s];
         if (!n.current) return; // everything below is out of date already
         n.current = false;
-        for (uint32_t c = n.firstChild; c != kNone; c = nodes_[c].nextSibling) Invalidate(c);
+        if (n.firstChild != kNone) InvalidateBelow(s);
     }
+    void InvalidateBelow(uint32_t s);
+    const Affine2& ComputeInverse(uint32_t s);
     void Unlink(uint32_t s);
     void Ensure(uint32_t s);
     void Recompute(uint32_t s);
@@ -120,6 +124,10 @@ private:
     std::vector<Local> locals_;
     std::vector<Affine2> inverses_;
     std::vector<uint32_t> free_;
+
+    static TransformStore store_;
 };
+
+constinit inline TransformStore TransformStore::store_;
 
 } // namespace platform

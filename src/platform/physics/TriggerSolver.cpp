@@ -28,6 +28,7 @@ bool ByAreaThenOther(const ContactEvent& a, const ContactEvent& b) {
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),
       maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.01f * cellSize_),
+      closeClearance_(0.125f * cellSize_),
       areas_(cellSize_, pad_) {}
 
 TriggerSolver::Box TriggerSolver::BoundsOf(const PreparedShape& s, float grow) {
@@ -354,9 +355,11 @@ void TriggerSolver::Examine(ProxyId t) {
     // Written by index and counted without branching on the verdict, which is a coin toss.
     if (found_.size() < most) found_.resize(most);
     near_.Reserve(most + 4); // the round run is written four at a time
+    close_.Reserve(most);
     ProxyId* found = found_.data();
     size_t foundCount = 0;
     near_.count = 0;
+    close_.count = 0;
     auto probe = [&](uint32_t slot) {
         const AreaIndex::Keys& k = areas_.KeysOf(slot);
         if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) return;
@@ -380,11 +383,8 @@ void TriggerSolver::Examine(ProxyId t) {
         clearance = std::min(clearance, p.clearance);
         found[foundCount] = k.id;
         foundCount += p.overlap;
-        const size_t n = near_.count++;
-        near_.ox[n] = ox;
-        near_.oy[n] = oy;
-        near_.rs[n] = rs;
-        near_.clearance[n] = p.clearance;
+        near_.Append(ox, oy, rs, p.clearance);
+        if (p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
     };
     if (round) {
         clearance = ProbeRoundRun(run, t, s, layer, owner, clearance, found, foundCount);
@@ -434,7 +434,7 @@ void TriggerSolver::Examine(ProxyId t) {
         // Narrower than the disc, so the capsule can stretch towards the nearest outline too.
         const float inv = 1.0f / drift;
         SafeZone capsule{s.cx, s.cy, hx * inv, hy * inv, 0, std::min(0.5f * disc, capsuleRadius_)};
-        capsule.length = ReachAlong(capsule, std::min(room, maxReach_), slack);
+        capsule.length = ReachAlong(capsule, std::min(room, maxReach_), slack, disc);
         if (capsule.length + capsule.radius > disc) z = capsule;
     }
     RegisterTarget(t, s);
@@ -460,6 +460,7 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
     const __m128i vlayer = _mm_set1_epi32(int32_t(layer)), vowner = _mm_set1_epi32(int32_t(owner));
     const __m128i vid = _mm_set1_epi32(int32_t(t)), zero = _mm_setzero_si128();
     __m128 least = _mm_set1_ps(clearance);
+    const __m128 close = _mm_set1_ps(closeClearance_);
     for (; k + 4 <= run.count; k += 4) {
         const __m128 dx = _mm_sub_ps(vx, _mm_loadu_ps(run.x + k));
         const __m128 dy = _mm_sub_ps(vy, _mm_loadu_ps(run.y + k));
@@ -480,6 +481,10 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         _mm_storeu_ps(nc + k, cs);
         for (int bits = _mm_movemask_ps(_mm_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
             found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+        for (int bits = _mm_movemask_ps(_mm_cmplt_ps(cs, close)); bits; bits &= bits - 1) {
+            const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
+            close_.Append(nx[j], ny[j], nr[j], nc[j]);
+        }
     }
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, least);
@@ -495,6 +500,7 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         ny[k] = dy;
         nr[k] = rs;
         nc[k] = c;
+        if (c < closeClearance_) close_.Append(dx, dy, rs, c);
         found[fc] = run.id[k];
         fc += seen && d2 <= rs * rs;
     }
@@ -507,14 +513,28 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
 // before some near area could see it differently. Circle pairs get the exact ray distance;
 // anything with a box falls back to the pair's clearance. The zone stays within `room`, since
 // areas beyond it were never looked at. Each pair's limit is worked out on its own and the least
-// kept, so the pairs go four at a time; a pair already on its outline stops the walk.
-float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) const {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
+// kept, so the pairs go four at a time; a pair already on its outline stops the walk. The walk
+// only matters if it beats the disc of radius `disc`: once it cannot (the least so far fails,
+// and more pairs only lower it), that least is the answer.
+float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack, float disc) const {
     const float start = room - z.radius;
     if (!(start > 0)) return start - slack;
-    const NearList& n = near_;
     float reach = start;
     bool stuck = false;
+    // The close pairs first: a pair further out than the close clearance cannot stop the walk
+    // short of that, so if they already stop it there, the rest need not be looked at. A pair on
+    // its outline is always a close one.
+    if (!Walk(close_, z, slack, start, disc, reach, stuck)) return reach;
+    if (reach > closeClearance_ - z.radius - slack && !Walk(near_, z, slack, start, disc, reach, stuck)) return reach;
+    return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
+}
+
+// Lowers `reach` to the least limit of the listed pairs that bind within `start`; sets `stuck`
+// for a pair already on its outline. Returns false, with `reach` set to the answer, as soon as the
+// walk can no longer beat the disc.
+bool TriggerSolver::Walk(const NearList& n, const SafeZone& z, float slack, float start, float disc, float& reach,
+                         bool& stuck) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128 zr = _mm_set1_ps(z.radius), sl = _mm_set1_ps(slack), st = _mm_set1_ps(start);
@@ -522,8 +542,20 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) cons
     const __m128 neg = _mm_castsi128_ps(_mm_set1_epi32(int32_t(0x80000000u)));
     const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
     auto select = [](__m128 m, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b)); };
-    __m128 least = st, stuckLanes = zero;
+    __m128 least = _mm_set1_ps(reach), stuckLanes = zero;
+    auto lowest = [](__m128 v) {
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, v);
+        return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    };
     for (; i + 4 <= n.count; i += 4) {
+        if ((i & 12) == 12) {
+            const float sofar = lowest(least) - slack;
+            if (!(sofar + z.radius > disc)) {
+                reach = sofar;
+                return false;
+            }
+        }
         const __m128 ox = _mm_loadu_ps(n.ox.data() + i), oy = _mm_loadu_ps(n.oy.data() + i);
         const __m128 rs = _mm_loadu_ps(n.rs.data() + i);
         const __m128 clear = _mm_sub_ps(_mm_sub_ps(_mm_loadu_ps(n.clearance.data() + i), zr), sl);
@@ -544,10 +576,8 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) cons
         least = _mm_min_ps(select(binds, select(box, clear, ray), inf), least);
         stuckLanes = _mm_or_ps(stuckLanes, _mm_and_ps(binds, _mm_andnot_ps(box, on)));
     }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, least);
-    reach = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
-    stuck = _mm_movemask_ps(stuckLanes) != 0;
+    reach = lowest(least);
+    stuck = stuck || _mm_movemask_ps(stuckLanes) != 0;
 #endif
     for (; i < n.count; ++i) {
         // Every outline of this pair is at least its clearance away: it cannot cut the walk shorter.
@@ -577,7 +607,7 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack) cons
         // cancellation.
         reach = std::min(reach, inside && b > 0 ? b + root : std::fabs(k) / (root + std::fabs(b)));
     }
-    return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
+    return true;
 }
 
 void TriggerSolver::Step(std::vector<ContactEvent>& out) {

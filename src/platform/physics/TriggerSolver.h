@@ -138,6 +138,12 @@ private:
             rs.resize(n);
             clearance.resize(n);
         }
+        void Append(float x, float y, float r, float c) {
+            ox[count] = x;
+            oy[count] = y;
+            rs[count] = r;
+            clearance[count++] = c;
+        }
     };
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
@@ -163,7 +169,9 @@ private:
     // overlapped), returns the least clearance.
     float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
                         uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
-    float ReachAlong(const SafeZone& z, float room, float slack) const;
+    float ReachAlong(const SafeZone& z, float room, float slack, float disc) const;
+    static bool Walk(const NearList& n, const SafeZone& z, float slack, float start, float disc, float& reach,
+                     bool& stuck);
     void RegisterTarget(ProxyId id, const PreparedShape& s);
     void UnregisterTarget(ProxyId id);
     void DropContactsOf(ProxyId area);
@@ -175,6 +183,7 @@ private:
     float maxReach_;      // ... so no zone reaches farther than this from its start
     float gridExtent_;    // proxies wider than this (half size) are kept off the target grid
     float capsuleRadius_; // a narrow capsule reaches further, a wide one forgives a turn
+    float closeClearance_; // pairs nearer than this are walked along first
 
     // Per proxy, indexed by ProxyId.
     std::vector<Hot> hot_;
@@ -204,6 +213,7 @@ private:
     std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_;
     // The areas the current examination looks at.
     NearList near_;
+    NearList close_; // those of near_ with a clearance below closeClearance_
     std::vector<uint32_t> candidates_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;

@@ -201,7 +201,7 @@ void TheEnemy::Update() {
 
     if (SceneObject* render = m_tranRender.Get()) {
         TransformStore& store = TransformStore::Get();
-        const uint32_t body = SlotOf(*render, renderSlot_);
+        const uint32_t body = SlotOf(m_tranRender, *render, renderSlot_);
         const float facing = store.WorldOf(body).rotation;
         const float maxStep = GameTime::DeltaTime() * m_fSpeedRotation; // turning ignores the freeze
         const float remaining = WrapDegrees(m_quaGoalDirection - facing);
@@ -210,7 +210,7 @@ void TheEnemy::Update() {
 
         if (SceneObject* shadow = m_tranShadow.Get()) {
             const Vec3 at = store.WorldPosition(body);
-            store.SetWorldPosition(SlotOf(*shadow, shadowSlot_), {at.x + m_vShadow.x, at.y + m_vShadow.y, 0.0f});
+            store.SetWorldPosition(SlotOf(m_tranShadow, *shadow, shadowSlot_), {at.x + m_vShadow.x, at.y + m_vShadow.y, 0.0f});
         }
     }
 

@@ -17,7 +17,35 @@
 class ThePlayer; // a built tower (units/towers/)
 
 class TheEnemy : public platform::Component {
+    // Placement slots of the parts moved every frame, so walking a crowd reads the dense placement
+    // store and not each part's scene object. A part's slot is fixed for its life; the handle it
+    // was taken from says whether the part is still the same object, so a part swapped or
+    // destroyed is looked up again. First in the object, beside what a step reads, so a walking
+    // unit costs as few cache lines as possible.
+    struct PartSlot {
+        uint32_t handle = 0, generation = 0;
+        uint32_t slot = 0;
+    };
+    uint32_t ownSlot_ = UINT32_MAX;
+    PartSlot renderSlot_;
+    PartSlot shadowSlot_;
+
 public:
+    // ---- walking (read every frame) ----
+    bool m_bMove = false;            // the start delay is over
+    float m_fDelayMove = 0;          // seconds before it sets off; the spawner gives it
+    float m_fSpeedMovable = 0;       // map units per second, from TheEnemyConfig on first run
+    float m_fSpeedRotation = 0;      // degrees per second, from TheEnemyConfig on first run
+    float m_quaGoalDirection = 0;    // facing the drawn body turns toward, degrees
+    platform::Vec2 pNextPoision{};   // the point being walked to
+    platform::Vec2 m_vShadow{};      // shadow offset from the drawn body
+    platform::Ref<platform::SceneObject> m_tranRender; // the drawn body that turns
+    platform::Ref<platform::SceneObject> m_tranShadow; // may be absent
+    platform::Ref<platform::Animator> m_ani;           // soldiers: the walk of "Render_Soldier"
+    int m_iIndexRoad = 0;            // waypoint being walked to
+    platform::Vec2 p_vMoveDirection{}; // last direction computed for turning
+    float p_fAngle = 0;              // last goal angle, degrees
+
     // ---- health ----
     int m_iHeart = 0;            // the template holds the base value, the spawner the scaled one
     int m_iMaxHeart = 0;         // health when the unit first ran: the bar's full length
@@ -30,27 +58,12 @@ public:
     EXTRA m_eExtra = Normal;           // the template gives it
 
     // ---- per-kind values, taken from TheEnemyConfig on first run ----
-    float m_fSpeedMovable = 0;   // map units per second
-    float m_fSpeedRotation = 0;  // degrees per second
     float m_iDam = 0;            // hearts it costs at the home (truncated when taken)
     int m_iCoin = 0;             // coins for a kill, before the coin factor
     platform::Vec3 m_vScaleShadow{}; // scale of the ground blast when it explodes
 
-    // ---- walking ----
-    int m_iIndexRoad = 0;            // waypoint being walked to
-    float m_quaGoalDirection = 0;    // facing the drawn body turns toward, degrees
-    float m_fDelayMove = 0;          // seconds before it sets off; the spawner gives it
-    bool m_bMove = false;            // the start delay is over
-    platform::Vec2 pNextPoision{};   // the point being walked to
-    platform::Vec2 p_vMoveDirection{}; // last direction computed for turning
-    float p_fAngle = 0;              // last goal angle, degrees
-
     // ---- parts of the template ----
     platform::Ref<platform::SceneObject> m_tranBarHeart; // health bar; its first child shrinks
-    platform::Ref<platform::SceneObject> m_tranShadow;   // may be absent
-    platform::Ref<platform::SceneObject> m_tranRender;   // the drawn body that turns
-    platform::Vec2 m_vShadow{};                          // shadow offset from the drawn body
-    platform::Ref<platform::Animator> m_ani;             // soldiers: the walk of "Render_Soldier"
     platform::Vec2 m_vScaleBar{1.0f, 1.0f};
 
     // ---- bookkeeping ----
@@ -87,16 +100,12 @@ private:
     bool countedOnWave_ = false;
     bool inLoopList_ = false;
 
-    // Placement slots of the parts moved every frame, so walking a crowd reads the dense placement
-    // store and not each part's scene object. A part's slot is fixed for its life; `seen` says which
-    // object the slot belongs to, so a part swapped or destroyed is looked up again.
-    struct PartSlot {
-        platform::Ref<platform::SceneObject> seen;
-        uint32_t slot = 0;
-    };
-    static uint32_t SlotOf(platform::SceneObject& part, PartSlot& cache) {
-        if (!cache.seen.Is(&part)) {
-            cache.seen = &part;
+    // The part's placement slot, taken again only when the reference points at another object.
+    template <class T>
+    static uint32_t SlotOf(const platform::Ref<T>& ref, T& part, PartSlot& cache) {
+        if (cache.handle != ref.HandleSlot() || cache.generation != ref.HandleGeneration()) {
+            cache.handle = ref.HandleSlot();
+            cache.generation = ref.HandleGeneration();
             cache.slot = part.GetTransform().Slot();
         }
         return cache.slot;
@@ -105,9 +114,6 @@ private:
         if (ownSlot_ == UINT32_MAX) ownSlot_ = GetTransform().Slot();
         return ownSlot_;
     }
-    PartSlot renderSlot_;
-    PartSlot shadowSlot_;
-    uint32_t ownSlot_ = UINT32_MAX;
 
     // The map position of waypoint pIndex; false when the level no longer has it.
     bool WaypointPosition(int pIndex, platform::Vec2& pOut) const;

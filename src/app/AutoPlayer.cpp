@@ -3,7 +3,7 @@
 #include "app/BattleProbe.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -308,7 +308,13 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
 }
 
 int AutoPlayer::CoverOf(Vec2 at, PLAYER_TYPE kind) {
-    CoverKey key{std::bit_cast<uint32_t>(at.x), std::bit_cast<uint32_t>(at.y), static_cast<int>(kind)};
+    // By hand: the browser build's standard library has no std::bit_cast.
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    CoverKey key{bits(at.x), bits(at.y), static_cast<int>(kind)};
     auto [it, fresh] = covers_.try_emplace(key, 0);
     if (fresh) {
         const float range = ThePlayer::RangeOf(kind);

@@ -1,12 +1,15 @@
 #include "platform/audio/ClipInfo.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -15,9 +18,14 @@ namespace {
 
 // Reads by absolute offset and refuses to go past the end, so a size field that lies can
 // only make a read fail, never wander off.
+//
+// A regular file is mapped: walking a music file's pages then touches only the pages it reads,
+// with no copy. Anything else (or a map that fails) is read through a stream.
 class File {
 public:
-    explicit File(const std::string& path) : in_(path, std::ios::binary) {
+    explicit File(const std::string& path) {
+        if (Map(path)) return;
+        in_.open(path, std::ios::binary);
         if (!in_) return;
         in_.seekg(0, std::ios::end);
         const std::streamoff end = in_.tellg();
@@ -26,35 +34,46 @@ public:
             open_ = true;
         }
     }
+    ~File() {
+        if (map_) ::munmap(map_, static_cast<std::size_t>(size_));
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
     bool IsOpen() const { return open_; }
     std::uint64_t Size() const { return size_; }
 
-    // The reads walk the file forwards in small steps (an Ogg page header every few kilobytes),
-    // so they are served from a window read ahead in one go: a music file's length is then a few
-    // reads from the disk instead of two system calls for every page.
     bool Read(std::uint64_t offset, void* out, std::size_t count) {
         if (offset > size_ || count > size_ - offset) return false;
         if (count == 0) return true;
-        if (offset < windowStart_ || offset - windowStart_ > window_.size() ||
-            count > window_.size() - (offset - windowStart_)) {
-            const std::uint64_t want = std::min<std::uint64_t>(std::max<std::size_t>(kWindowBytes, count), size_ - offset);
-            window_.resize(static_cast<std::size_t>(want));
-            in_.clear();
-            in_.seekg(static_cast<std::streamoff>(offset));
-            in_.read(window_.data(), static_cast<std::streamsize>(want));
-            window_.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in_.gcount())));
-            windowStart_ = offset;
-            if (count > window_.size()) return false;
+        if (map_) {
+            std::memcpy(out, static_cast<const char*>(map_) + offset, count);
+            return true;
         }
-        std::memcpy(out, window_.data() + (offset - windowStart_), count);
-        return true;
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>(offset));
+        in_.read(static_cast<char*>(out), static_cast<std::streamsize>(count));
+        return static_cast<std::size_t>(in_.gcount()) == count;
     }
 
 private:
-    static constexpr std::size_t kWindowBytes = 64 * 1024;
+    bool Map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+            void* map = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                map_ = map;
+                size_ = static_cast<std::uint64_t>(info.st_size);
+                open_ = true;
+            }
+        }
+        ::close(fd);
+        return open_;
+    }
+
+    void* map_ = nullptr;
     std::ifstream in_;
-    std::vector<char> window_;
-    std::uint64_t windowStart_ = 0;
     std::uint64_t size_ = 0;
     bool open_ = false;
 };

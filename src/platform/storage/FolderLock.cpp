@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -35,10 +36,16 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder, const std::str
         return Result::Unavailable;
     }
     // The id is only a hint for the refusal line of a second copy; the lock itself is the flock.
+    // Written over the last holder's id and cut to length only when that was longer: emptying the
+    // file first would free its block and allocate it again, a wait for the disk's journal at every
+    // start.
     std::string id = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        ssize_t ignored = ::pwrite(fd, id.data(), id.size(), 0);
-        (void)ignored;
+    if (::pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size())) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size != static_cast<off_t>(id.size())) {
+            int ignored = ::ftruncate(fd, static_cast<off_t>(id.size()));
+            (void)ignored;
+        }
     }
     fd_ = fd;
     return Result::Acquired;

@@ -15,6 +15,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -84,12 +86,20 @@ bool InsideRoot(const fs::path& path, const fs::path& canonicalRoot) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// The folder part of a file's path, as std::filesystem's parent_path() gives it ("a/b//c" ->
+// "a/b"), without building a path.
+std::string FolderOf(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return {};
+    while (slash > 0 && file[slash - 1] == '/') --slash;
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
 // InsideRoot for a file found under the asset folder, with its folder's answer remembered: only a
-// file that is itself a link is followed again.
-bool FileInsideRoot(const fs::path& file) {
-    const fs::path canonicalRoot = CanonicalRoot();
-    const fs::path folder = file.parent_path();
-    const std::string key = folder.string();
+// file that is itself a link is followed again. Strings and plain system calls: every picture,
+// sound and text of a scene comes through here at start-up.
+bool FileInsideRoot(const std::string& file) {
+    const std::string key = FolderOf(file);
     ResourceState& state = State();
     std::optional<bool> folderInside;
     {
@@ -97,15 +107,14 @@ bool FileInsideRoot(const fs::path& file) {
         if (auto it = state.foldersInside.find(key); it != state.foldersInside.end()) folderInside = it->second;
     }
     if (!folderInside) {
-        folderInside = InsideRoot(folder, canonicalRoot);
+        folderInside = InsideRoot(fs::path(key), CanonicalRoot());
         std::lock_guard lock(state.mutex);
         state.foldersInside.emplace(key, *folderInside);
     }
     if (!*folderInside) return false;
-    std::error_code ec;
-    const fs::file_status link = fs::symlink_status(file, ec);
-    if (ec) return false;
-    return !fs::is_symlink(link) || InsideRoot(file, canonicalRoot);
+    struct stat link {};
+    if (::lstat(file.c_str(), &link) != 0) return false;
+    return !S_ISLNK(link.st_mode) || InsideRoot(fs::path(file), CanonicalRoot());
 }
 
 bool IsTextExtension(std::string_view extension) {
@@ -290,16 +299,22 @@ std::optional<std::string> Resources::ResolveFile(const std::string& resourcePat
         LogRefusal(resourcePath, "it could leave the asset folder");
         return std::nullopt;
     }
-    fs::path root(Root());
+    // The root joined as std::filesystem's operator/ joins it: a separator unless it ends in one.
+    const std::string& root = Root();
+    std::string candidate = root;
+    if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+    candidate += resourcePath;
+    const std::size_t stem = candidate.size();
     for (std::string_view extension : extensions) {
-        fs::path candidate = root / (resourcePath + std::string(extension));
-        std::error_code ec;
-        if (!fs::is_regular_file(candidate, ec)) continue;
+        candidate.resize(stem);
+        candidate += extension;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         if (!FileInsideRoot(candidate)) {
-            LogRefusal(candidate.string(), "it leads outside the asset folder");
+            LogRefusal(candidate, "it leads outside the asset folder");
             return std::nullopt;
         }
-        return candidate.string();
+        return candidate;
     }
     return std::nullopt;
 }

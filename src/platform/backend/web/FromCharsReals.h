@@ -1,10 +1,13 @@
 #pragma once
 // Given to every file of the browser build (-include): the C++ library of Debian's emscripten
-// has std::from_chars only for integers. These add the real-number forms with from_chars' own
-// rules: no leading space or '+', no "0x", the C locale, the end of what was read reported.
+// has std::from_chars and std::to_chars only for integers. These add the real-number forms with
+// from_chars' own rules: no leading space or '+', no "0x", the C locale, the end of what was read
+// reported; and to_chars with a precision.
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -47,6 +50,19 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 }
 inline from_chars_result from_chars(const char* first, const char* last, long double& value) {
     return siegeline_web::FromChars(first, last, value);
+}
+// A real number with a precision, as printf writes it in the C locale (what the standard asks of
+// these forms); the library has to_chars only for integers.
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
+    const char* form = format == chars_format::scientific ? "%.*e"
+                       : format == chars_format::fixed    ? "%.*f"
+                       : format == chars_format::hex      ? "%.*a"
+                                                          : "%.*g";
+    char text[512];
+    const int n = std::snprintf(text, sizeof text, form, precision, value);
+    if (n < 0 || n >= static_cast<int>(sizeof text) || n > last - first) return {last, errc::value_too_large};
+    std::memcpy(first, text, static_cast<size_t>(n));
+    return {first + n, errc()};
 }
 } // namespace std
 #endif

@@ -88,6 +88,32 @@ TEST(TriggerEvents, ACallbackThatHidesTheOtherStopsItsPendingEnterElsewhere) {
     EXPECT_EQ(heardB->events, (std::vector<std::string>{"enter a"}));
 }
 
+// Switched off and straight back on by a callback, the other is active again, but its contacts
+// ended: the enter still pending elsewhere waits for the next step, and comes once.
+TEST(TriggerEvents, ACallbackThatHidesAndShowsTheOtherDelaysItsPendingEnter) {
+    TestWorld w;
+    struct Blinker : Component {
+        void OnTriggerEnter(Collider& other) override {
+            if (other.GameObject().Name() != "victim" || done) return;
+            done = true;
+            other.GameObject().SetActive(false);
+            other.GameObject().SetActive(true);
+        }
+        bool done = false;
+    };
+    SceneObject* a = MakeCircle("a", {0, 0}, 1, true);
+    a->AddComponent<Blinker>();
+    SceneObject* b = MakeCircle("b", {0.1f, 0}, 1, true);
+    auto* heardB = b->AddComponent<Listener>();
+    MakeCircle("victim", {0.05f, 0}, 0.1f, false);
+    w.Step();
+    EXPECT_EQ(heardB->events, (std::vector<std::string>{"enter a"}));
+    w.Step();
+    EXPECT_EQ(heardB->events, (std::vector<std::string>{"enter a", "enter victim"}));
+    w.Step();
+    EXPECT_EQ(heardB->events.size(), 2u);
+}
+
 TEST(HitTest, TopDrawnColliderWinsTriggersIgnoredBackgroundLast) {
     TestWorld w;
     MakeCamera();

@@ -6,6 +6,7 @@
 
 #include "TestWorld.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteDrawer.h"
 #include "platform/render/TextMesh.h"
@@ -213,6 +214,28 @@ TEST_F(WorldDrawListTest, ChangesToAPictureShowInTheNextFrame) {
     EXPECT_FLOAT_EQ(next.sprites[0].y, 640);
     EXPECT_EQ(next.sprites[0].color, Color::White());
     Resources::SetRoot(previousRoot);
+}
+
+TEST_F(WorldDrawListTest, AnAnimatorTurnsThePagesOfWhicheverDrawerItsObjectHas) {
+    SpriteDrawer* d = Sprite("walker", 0);
+    const std::vector<PictureId> pages{PictureRegistry::Intern("Test/p1"), PictureRegistry::Intern("Test/p2"),
+                                       PictureRegistry::Intern("Test/p3")};
+    auto* animator = d->GameObject().AddComponent<Animator>();
+    animator->SetFrames(pages, 6.0f, true); // a page every 10 frames
+    EXPECT_EQ(d->Picture(), pages[0]);
+    world_.Step(12);
+    EXPECT_EQ(d->Picture(), pages[1]);
+    EXPECT_EQ(Frame().sprites.at(0).picture, pages[1]);
+
+    // The drawer goes and another takes its place: the pages go on on the new one.
+    SceneObject& o = d->GameObject();
+    Engine::Get().Destroy(d);
+    world_.Step();
+    auto* fresh = o.AddComponent<SpriteDrawer>();
+    fresh->SetSize({1, 1});
+    world_.Step(12);
+    EXPECT_EQ(fresh->Picture(), pages[2]);
+    EXPECT_EQ(Frame().sprites.at(0).picture, pages[2]);
 }
 
 } // namespace

@@ -32,10 +32,12 @@ void SetFill(const Ref<platform::Image>& pImage, float pAmount) {
 // Counts one recharge down while its overlay still shows. A full time of 0 or less would divide
 // by zero; it then reads as "dark until run down".
 void Recharge(const Ref<platform::Image>& pOverlay, float& pTimeLeft, float pFullTime, float pDelta) {
-    if (!pOverlay || pOverlay->FillAmount() <= 0) return;
+    // One look through the handle: this runs four times a frame for the whole battle.
+    platform::Image* overlay = pOverlay.Get();
+    if (!overlay || overlay->FillAmount() <= 0) return;
     pTimeLeft -= pDelta;
     float fill = pFullTime > 0 ? pTimeLeft / pFullTime : (pTimeLeft > 0 ? 1.0f : 0.0f);
-    pOverlay->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
+    overlay->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
 }
 
 void SetCount(const Ref<platform::Button>& pButton, int pCount) {

@@ -346,10 +346,10 @@ void CheckSaveCallback(SdlBackend& backend) {
     backend.SetSaveNowCallback(nullptr, nullptr);
 }
 
-std::string WriteTone(const std::filesystem::path& folder) {
-    // A quarter second of a quiet square wave, 16-bit mono WAV.
-    const int rate = 22050, samples = rate / 4;
-    std::string path = (folder / "tone.wav").string();
+std::string WriteTone(const std::filesystem::path& folder, const char* name = "tone.wav", int quarters = 1) {
+    // Quarter seconds of a quiet square wave, 16-bit mono WAV.
+    const int rate = 22050, samples = rate / 4 * quarters;
+    std::string path = (folder / name).string();
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -384,6 +384,20 @@ void CheckAudio(SdlBackend& backend, const std::filesystem::path& folder) {
     backend.PlayOneShot(1, (folder / "missing.wav").string(), 1, false);
     backend.StopVoice(1);
     Check(audio->PlayingChannels(1) == 0, "stopping a voice stops its one-shots too");
+
+    // Music-length clips, megabytes once decoded: one that plays is kept, one that ended is freed
+    // before the next is decoded.
+    backend.PlayVoice(3, WriteTone(folder, "long-a.wav", 40), 1, true, false);
+    backend.PlayVoice(4, WriteTone(folder, "long-b.wav", 40), 1, true, false);
+    Check(audio->PlayingChannels(3) == 1 && audio->PlayingChannels(4) == 1,
+          "a long clip that plays is kept while another is decoded");
+    const size_t clips = audio->DecodedClips();
+    backend.StopVoice(3);
+    backend.PlayVoice(5, WriteTone(folder, "long-c.wav", 40), 1, true, false);
+    Check(audio->DecodedClips() == clips && audio->PlayingChannels(4) == 1 && audio->PlayingChannels(5) == 1,
+          "the long clip that ended was freed for the next (" + std::to_string(audio->DecodedClips()) + " clips)");
+    backend.StopVoice(4);
+    backend.StopVoice(5);
 }
 
 } // namespace

@@ -38,6 +38,7 @@ void PhysicsSystem::Register(Collider* c) {
 void PhysicsSystem::Unregister(Collider* c) {
     if (!c->registered_) return;
     SetEnabled(c, false);
+    ++silencedSinceStep_;
     solver_.Remove(c->proxy_);
     if (c->proxy_ < byProxy_.size()) byProxy_[c->proxy_] = nullptr;
     c->registered_ = false;
@@ -87,6 +88,7 @@ void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
         enabled_[at].collider->feedIndex_ = at;
         enabled_.pop_back();
         c->feedIndex_ = UINT32_MAX;
+        ++silencedSinceStep_;
         solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
     }
 }
@@ -99,9 +101,21 @@ void PhysicsSystem::Physics() {
     PushShapes();
     events_.clear();
     solver_.Step(events_);
+    silencedSinceStep_ = 0;
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
     dispatching_.assign(events_.begin(), events_.end());
-    for (const ContactEvent& e : dispatching_) Dispatch(e);
+    // Listeners look at the other collider and its object (its tag, say), which sit scattered over
+    // the heap: both are asked for a few events ahead, the collider first, as the object is found
+    // through it.
+    const size_t n = dispatching_.size();
+    auto collider = [&](ProxyId id) { return id < byProxy_.size() ? byProxy_[id] : nullptr; };
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 8 < n)
+            if (const Collider* o = collider(dispatching_[i + 8].other)) __builtin_prefetch(o);
+        if (i + 4 < n)
+            if (const Collider* o = collider(dispatching_[i + 4].other)) __builtin_prefetch(&o->GameObject().Tag());
+        Dispatch(dispatching_[i]);
+    }
 }
 
 void PhysicsSystem::Dispatch(const ContactEvent& e) {
@@ -109,8 +123,10 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
     Collider* area = byProxy_[e.area];
     Collider* other = byProxy_[e.other];
     if (!area || !other) return;
-    // An earlier callback of this step may have switched either one off.
-    if (e.entered && (!area->IsActiveAndEnabled() || !other->IsActiveAndEnabled() || !InContact(*area, *other)))
+    // An earlier callback of this step may have switched either one off, or ended the contact
+    // silently (which can only have happened if some collider went out since the step).
+    if (e.entered && (!area->IsActiveAndEnabled() || !other->IsActiveAndEnabled() ||
+                      (silencedSinceStep_ && !InContact(*area, *other))))
         return;
     Ref<Collider> otherRef(other);
     // The listeners: the area's own object and its nearest body. Kept as handles, because a
@@ -202,6 +218,7 @@ void PhysicsSystem::Input(const RawInput&) {
 
 void PhysicsSystem::Reset() {
     solver_ = TriggerSolver();
+    ++silencedSinceStep_;
     byProxy_.clear();
     for (const Feed& f : enabled_) f.collider->feedIndex_ = UINT32_MAX;
     enabled_.clear();

@@ -66,6 +66,9 @@ private:
     std::vector<Ref<Component>> listeners_;
     mutable std::vector<ProxyId> hits_;
     Ref<SceneObject> pressed_;
+    // Colliders switched off or removed since the last step: until one is, every contact the step
+    // reported still stands.
+    size_t silencedSinceStep_ = 0;
 };
 
 } // namespace platform

@@ -46,7 +46,12 @@ void Animator::Update() {
 
 void Animator::Show() {
     if (frames_.empty()) return;
-    if (auto* s = GameObject().GetComponent<SpriteDrawer>()) s->SetPicture(frames_[static_cast<size_t>(frame_)]);
+    SpriteDrawer* s = drawer_.Get();
+    if (!s) {
+        s = GameObject().GetComponent<SpriteDrawer>();
+        drawer_.Reset(s);
+    }
+    if (s) s->SetPicture(frames_[static_cast<size_t>(frame_)]);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/render/PictureId.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ public:
 
 private:
     void Show();
+    // The drawer shown on, found once: a crowd of soldiers turns hundreds of pages a frame, and
+    // searching the object's components for each would cost more than the page itself.
+    Ref<SpriteDrawer> drawer_;
     std::vector<PictureId> frames_;
     float fps_ = 12;
     float speed_ = 1;

@@ -118,8 +118,8 @@ void RenderSystem::Reorder(WorldDrawable* d) {
     Add(d);
 }
 
-// The sprite of one entry, if it shows on the screen.
-inline void RenderSystem::EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view) {
+// The sprite of one entry, if it shows on the screen. Inlined into the frame's pass: thousands a frame.
+__attribute__((always_inline)) inline void RenderSystem::EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view) {
     const float ppu = view.pixelsPerUnit;
     const TransformStore::World& t = store.WorldOf(item.slot);
     const Vec3 scale = t.scale;

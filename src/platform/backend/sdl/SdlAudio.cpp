@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -89,9 +93,26 @@ void SdlAudio::Close() {
     subsystem_ = false;
 }
 
+void SdlAudio::DropIdleLongClips() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        Mix_Chunk* chunk = it->second;
+        bool playing = false;
+        for (int c = 0; chunk && c < channels_ && !playing; ++c) playing = Mix_Playing(c) && Mix_GetChunk(c) == chunk;
+        if (chunk && chunk->alen >= kLongClipBytes && !playing) {
+            Mix_FreeChunk(chunk);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 Mix_Chunk* SdlAudio::Load(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
+    // A music track decoded is megabytes: the one that ended goes before the next is decoded, so a
+    // battle that moves through its soundtrack holds one at a time, not all of them.
+    DropIdleLongClips();
     Mix_Chunk* chunk = nullptr;
     if (file.empty()) {
         Log::Warning("audio: a sound with no file was played");
@@ -100,6 +121,11 @@ Mix_Chunk* SdlAudio::Load(const std::string& file) {
         SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) Log::Warning("audio: cannot load " + file + ": " + Mix_GetError());
+#if defined(__GLIBC__)
+        // Decoding went through growing buffers in many pieces; what they left in the heap goes
+        // back to the system rather than staying with the process for the rest of its life.
+        if (chunk && chunk->alen >= kLongClipBytes) malloc_trim(0);
+#endif
     }
     chunks_.emplace(file, chunk);
     return chunk;

@@ -44,6 +44,7 @@ public:
     // For tests: channels playing for this voice (main sound and one-shots).
     int PlayingChannels(VoiceId voice) const;
     int ChannelVolume(int channel) const;
+    size_t DecodedClips() const { return chunks_.size(); }
 
 private:
     struct Voice {
@@ -54,6 +55,10 @@ private:
     };
 
     Mix_Chunk* Load(const std::string& file);
+    // Frees the decoded clips of kLongClipBytes or more that no channel is playing.
+    void DropIdleLongClips();
+    // Sound effects are a few kilobytes decoded and come back every few seconds; music is megabytes.
+    static constexpr uint32_t kLongClipBytes = 1u << 20;
     int FreeChannel();
     bool Owns(VoiceId voice, int channel) const;
     void Start(VoiceId voice, int channel, Mix_Chunk* chunk, float volume, bool muted, int loops);

@@ -9,6 +9,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -28,6 +32,7 @@ namespace {
 constexpr int kMinWindowWidth = 320, kMinWindowHeight = 180;
 constexpr int kDefaultFrameRate = 60;
 constexpr size_t kSoftwarePictureBytes = 32u << 20;
+constexpr int kReturnedBlockBytes = 256 << 10;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 255)); }
 
@@ -160,6 +165,13 @@ bool SdlBackend::Open(const BackendConfig& config) {
     // The software renderer keeps a turned copy per angle of every turning picture; what a battle
     // draws in one frame is a few megabytes, so a small cap keeps a long battle's memory flat.
     if (software_) pictures_->SetByteCap(kSoftwarePictureBytes);
+#if defined(__GLIBC__)
+    // Pictures, their scratch surfaces and decoded music are megabyte blocks that come and go all
+    // battle. The C library would raise its threshold for giving such blocks back to the system to
+    // the largest one freed so far, then keep them in its heap, where they fragment and the
+    // process grows by tens of megabytes towards a battle's end. A fixed threshold hands them back.
+    mallopt(M_MMAP_THRESHOLD, kReturnedBlockBytes);
+#endif
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
     if (!std::getenv("SIEGELINE_NO_STILL_LAYER")) staticLayer_ = std::make_unique<SdlStaticLayer>(renderer_);
     audio_ = std::make_unique<SdlAudio>();

@@ -8,6 +8,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -37,6 +41,8 @@ bool IsOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
 }
+
+constexpr size_t kTrimAfterBytes = 4u << 20;
 
 size_t BytesOf(const SdlPictureCache::Texture& t) { return static_cast<size_t>(t.width) * t.height * 4; }
 
@@ -313,6 +319,7 @@ void SdlPictureCache::EndFrame() {
     // Down to three quarters of the cap, so a battle whose pictures hover at the cap does not sort
     // and evict again every frame.
     const size_t goal = byteCap_ - byteCap_ / 4;
+    const size_t before = bytes_;
     for (const Aged& a : byAge) {
         if (bytes_ <= goal) break;
         if (a.kind == Kind::Turned) {
@@ -332,6 +339,10 @@ void SdlPictureCache::EndFrame() {
             entries_.erase(it);
         }
     }
+#if defined(__GLIBC__)
+    // Megabytes of pictures just went: the heap they leave holes in gives those pages back.
+    if (before - bytes_ >= kTrimAfterBytes) malloc_trim(0);
+#endif
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ConstInit.h"
+
 namespace platform {
 
 class HandleTable {
@@ -18,7 +20,7 @@ public:
 private:
     // Inline and constant-initialised: every Ref check reads it, thousands of times a frame, and
     // must not pay a first-use test each time. Slot 0 is never handed out (Acquire reserves it).
-    static constinit inline std::vector<uint32_t> generations_;
+    static SIEGELINE_CONSTINIT inline std::vector<uint32_t> generations_;
 };
 
 // Base of everything a Ref can point at.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ConstInit.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -128,6 +129,6 @@ private:
     static TransformStore store_;
 };
 
-constinit inline TransformStore TransformStore::store_;
+SIEGELINE_CONSTINIT inline TransformStore TransformStore::store_;
 
 } // namespace platform

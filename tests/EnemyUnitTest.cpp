@@ -210,6 +210,30 @@ TEST_F(EnemyUnitTest, FreezeSlowsDelayAndWalkingButNotTurning) {
     EXPECT_NEAR(std::fabs(platform::WrapDegrees(e->m_tranRender->GetTransform().Rotation() - r0)), 80.0f, 1.5f);
 }
 
+// A walking unit keeps the placement slots of its body and shadow between frames; a body swapped
+// in later must be the one that turns, with the shadow following it, not the old one.
+TEST_F(EnemyUnitTest, SwappedBodyTurnsAndTheShadowFollowsIt) {
+    battle_->m_listRoad_1 = MakeRoad({{0, 0}, {0, -10}});
+    TheEnemy* e = Spawn("Tank_1");
+    world_.StepSeconds(0.2); // walking, the slots of the template's parts taken
+    ASSERT_TRUE(e->m_bMove);
+    SceneObject* oldBody = e->m_tranRender.Get();
+    SceneObject* shadow = e->m_tranShadow.Get();
+    ASSERT_NE(oldBody, nullptr);
+    ASSERT_NE(shadow, nullptr);
+
+    SceneObject* body = Engine::Get().CreateObject("NewBody", &e->GameObject());
+    e->m_tranRender = body;
+    const float oldFacing = oldBody->GetTransform().Rotation();
+    world_.StepSeconds(0.2);
+    EXPECT_EQ(oldBody->GetTransform().Rotation(), oldFacing) << "the old body no longer turns";
+    EXPECT_NE(body->GetTransform().Rotation(), 0.0f) << "the new one does";
+    const Vec3 at = body->GetTransform().Position();
+    const Vec3 s = shadow->GetTransform().Position();
+    EXPECT_NEAR(s.x, at.x + e->m_vShadow.x, 1e-4f);
+    EXPECT_NEAR(s.y, at.y + e->m_vShadow.y, 1e-4f);
+}
+
 TEST_F(EnemyUnitTest, GroundUnitAtTheRoadsEndCostsHeartsAndMayLoseTheBattle) {
     struct Case {
         int heartsBefore;

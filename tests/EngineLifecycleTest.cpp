@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,50 @@ TEST(EngineLifecycle, HandleOfADestroyedObjectReadsEmptyAndInactiveParentHidesCh
     w.Step();
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.Get(), nullptr);
+}
+
+// IsActiveAndEnabled is kept beside the component, not read from its object: it must follow every
+// way the object can go off or on, including through a parent, a reparenting and a recipe.
+TEST(EngineLifecycle, ActiveAndEnabledFollowsObjectParentAndComponent) {
+    TestWorld w;
+    Engine& e = Engine::Get();
+    SceneObject* parent = e.CreateObject("parent");
+    SceneObject* other = e.CreateObject("other");
+    SceneObject* child = e.CreateObject("child", parent);
+    Probe* p = child->AddComponent<Probe>();
+    EXPECT_TRUE(p->IsActiveAndEnabled());
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"parent off", [&] { parent->SetActive(false); }, false},
+        {"child off under an inactive parent", [&] { child->SetActive(false); }, false},
+        {"parent on, child still off", [&] { parent->SetActive(true); }, false},
+        {"child on", [&] { child->SetActive(true); }, true},
+        {"component disabled", [&] { p->SetEnabled(false); }, false},
+        {"component enabled", [&] { p->SetEnabled(true); }, true},
+        {"moved under an inactive object", [&] { other->SetActive(false); child->GetTransform().SetParent(&other->GetTransform()); }, false},
+        {"moved back", [&] { child->GetTransform().SetParent(&parent->GetTransform()); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(p->IsActiveAndEnabled(), c.expected) << c.what;
+        EXPECT_EQ(p->IsActiveAndEnabled(), p->Enabled() && child->ActiveInHierarchy()) << c.what;
+    }
+
+    // Added to an object that is off, and made inside a recipe whose root is off.
+    EXPECT_FALSE(other->AddComponent<Probe>()->IsActiveAndEnabled());
+    e.BeginBuild();
+    SceneObject* root = e.CreateObject("recipe");
+    root->SetActive(false);
+    Probe* inside = e.CreateObject("part", root)->AddComponent<Probe>();
+    e.EndBuild();
+    EXPECT_FALSE(inside->IsActiveAndEnabled());
+    root->SetActive(true);
+    EXPECT_TRUE(inside->IsActiveAndEnabled());
 }
 
 TEST(EngineLifecycle, SceneLoadDestroysAllButKeptObjects) {

@@ -22,7 +22,8 @@ cd /
 grep -q "assets from $prefix/share/siegeline/assets\$" "$prefix/run.log" ||
   { cat "$prefix/run.log"; fail "the installed game did not take its installed assets"; }
 # In a window (SDL's offscreen one, so no display is needed): the installed game finds its backend.
-SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+# Drawn in software all the way: a GL library loaded behind the frame leaks at exit (sanitizer build).
+SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy \
   "$prefix/bin/siegeline" --world 1 --level 1 --frames 2 --save-dir "$prefix/save-window" 2>"$prefix/window.log" ||
   { cat "$prefix/window.log"; fail "the installed game did not open its window"; }
 grep -q "on the sdl backend" "$prefix/window.log" ||

@@ -227,9 +227,7 @@ void AreaIndex::Rebuild() {
     if (tableSlots_.empty()) return;
 
     int64_t entries = 0;
-    // Half the solver's cells: a proxy is answered from a run of the areas within the pad of a
-    // smaller square, so fewer to test, while the room it gets is still the pad less its size.
-    for (float cell = 0.5f * cellSize_;; cell *= 2) {
+    for (float cell = cellSize_;; cell *= 2) {
         tableInvCell_ = 1.0f / cell;
         CellRange all = RangeOf(shapes_[tableSlots_[0]], tableInvCell_);
         entries = 0;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include <vector>
 
 #include "BenchSummary.h"
+
+extern char** environ;
 
 namespace {
 
@@ -41,31 +44,46 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::st
     ChildRun r;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return r;
+    // Spawned, not forked: a fork of this process (hundreds of MB by the time these run) would
+    // copy its page tables into every start and charge that to the game.
+    // The environment as it is, with `env` taking the place of any setting of the same name.
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& x) {
+            return x.compare(0, name.size() + 1, name + "=") == 0;
+        });
+        if (!overridden) envStrings.push_back(entry);
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string binary = SIEGELINE_GAME_BINARY;
+    std::vector<char*> argv;
+    argv.push_back(binary.data());
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (withLog) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    else posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    pid_t pid = 0;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return r;
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        if (withLog) {
-            dup2(pipeFds[1], STDERR_FILENO);
-        } else {
-            int null = open("/dev/null", O_WRONLY);
-            if (null >= 0) dup2(null, STDERR_FILENO);
-        }
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         close(pipeFds[0]);
         close(pipeFds[1]);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string binary = SIEGELINE_GAME_BINARY;
-        argv.push_back(binary.data());
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        return r;
     }
     close(pipeFds[1]);
-    // The peak is read from the running game, not from the exit status: a forked child's figure
-    // also counts the pages it shared with this (large) process before it became the game.
+    // The peak is read from the running game, not from the exit status: a child's figure can also
+    // count pages it shared with this (large) process before it became the game.
     const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
     auto readPeak = [&] {
         std::FILE* f = std::fopen(statusFile.c_str(), "r");

@@ -4,10 +4,6 @@
 // battles (a batch's wins are saved and change the next batch's start).
 //
 // SIEGELINE_BATCH_BENCH_RUNS sets the number of runs (default 5; the median is reported).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,8 +17,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
-
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -34,40 +29,18 @@ struct Run {
 
 Run RunBinary(const std::vector<std::string>& args) {
     Run r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    std::string binary = SIEGELINE_GAME_BINARY;
-    std::vector<char*> argv{binary.data()};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return r;
-    }
+    GameProcess game;
+    if (!SpawnGame(args, {}, false, game)) return r;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) != 0;) {
+    for (ssize_t n; (n = read(game.output, buffer, sizeof buffer)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         r.output.append(buffer, static_cast<size_t>(n));
     }
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const GameExit exit = WaitGame(game);
+    r.ok = exit.ok;
+    r.wallSeconds = exit.wallSeconds;
+    r.cpuSeconds = exit.cpuSeconds;
     return r;
 }
 

@@ -9,11 +9,7 @@
 // so its result line must be the headless one, drawn in about a minute instead of the battle's
 // three and a half; its CPU per frame and peak memory are the whole battle's.
 // SIEGELINE_WINDOW_BENCH_FRAMES sets the paced run's length in frames (0: play it to the end).
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +22,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
-
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -42,46 +37,9 @@ struct ChildRun {
 // own high-water mark, read while it runs (it only grows, so the last reading before the exit is it).
 ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env, bool withLog = false) {
     ChildRun r;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return r;
-    // Spawned, not forked: a fork of this process (hundreds of MB by the time these run) would
-    // copy its page tables into every start and charge that to the game.
-    // The environment as it is, with `env` taking the place of any setting of the same name.
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        const bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& x) {
-            return x.compare(0, name.size() + 1, name + "=") == 0;
-        });
-        if (!overridden) envStrings.push_back(entry);
-    }
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (std::string& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string binary = SIEGELINE_GAME_BINARY;
-    std::vector<char*> argv;
-    argv.push_back(binary.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    if (withLog) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    else posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        return r;
-    }
-    close(pipeFds[1]);
+    GameProcess game;
+    if (!SpawnGame(args, env, withLog, game)) return r;
+    const pid_t pid = game.pid;
     // The peak is read from the running game, not from the exit status: a child's figure can also
     // count pages it shared with this (large) process before it became the game.
     const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
@@ -95,21 +53,18 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::st
     };
     char buffer[4096];
     for (;;) {
-        pollfd p{pipeFds[0], POLLIN, 0};
+        pollfd p{game.output, POLLIN, 0};
         if (poll(&p, 1, 50) > 0) {
-            ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            ssize_t n = read(game.output, buffer, sizeof buffer);
             if (n <= 0) break;
             r.output.append(buffer, static_cast<size_t>(n));
         }
         readPeak();
     }
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const GameExit exit = WaitGame(game);
+    r.ok = exit.ok;
+    r.wallSeconds = exit.wallSeconds;
+    r.cpuSeconds = exit.cpuSeconds;
     return r;
 }
 

@@ -10,43 +10,15 @@
 
 #include "AllocCounter.h"
 #include "BattleHarness.h"
+#include "BenchBattles.h"
 #include "BenchSummary.h"
-#include "battle/Main_Gameplay.h"
 #include "battle/TheGameStatus.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
-#include "scenes/EnemyTemplates.h"
-#include "scenes/TowerTemplates.h"
-#include "units/enemies/TheEnemy.h"
-#include "units/towers/TowerPlacement.h"
 
 using namespace platform;
 
 namespace {
-
-bool OpenBattle(BattleHarness& h, int level, bool drawFrames) {
-    platform::Log::SetStderr(false);
-    GameLaunch launch;
-    launch.world = 1;
-    launch.level = level;
-    launch.difficulty = "normal";
-    h.World().Backend().SetRecording(false); // a simulation, not a test: nobody reads the frames
-    h.World().SetDrawing(drawFrames);
-    if (!h.Open(launch) || !Main_Gameplay::Instance || !TheGameStatus::Instance) return false;
-    if (SceneObject* tutorial = Main_Gameplay::Instance->m_objPopupTutorial.Get()) tutorial->SetActive(false);
-    return true;
-}
-
-void Start() { TheGameStatus::Instance->SetButton(TheGameStatus::Instance->m_buStartGame.Get()); }
-
-// A defence on every build spot, mixing the kinds that reach ground units and airplanes.
-void Defend() {
-    const PLAYER_TYPE kinds[] = {Soldier_3, Canon, Soldier_2, CanonAirplane, Rocket, Soldier_1};
-    int i = 0;
-    for (SceneObject* spot : Engine::Get().FindAllWithTag("isSoliderPos"))
-        TowerPlacement::PlaceTowerOnSpot(spot, kinds[i++ % 6]);
-}
 
 struct BattleRun {
     double simSeconds = 0, wallSeconds = 0;
@@ -57,8 +29,8 @@ BattleRun SimulateLevel(int level) {
     BattleRun r;
     BattleHarness h("bench-battle");
     if (!OpenBattle(h, level, false)) return r;
-    Defend();
-    Start();
+    DefendEverySpot();
+    StartBattle();
     double t0 = GameTime::Time();
     auto a = std::chrono::steady_clock::now();
     while (GameTime::Time() - t0 < 3600) {
@@ -84,11 +56,9 @@ void BM_WholeBattleLevel10(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBattleLevel10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 200 towers on a grid and a crowd walking the level's roads, hearts unlimited. The crowd leaves
-// in the first 8 s; the measured frames start after 14 s, when every unit is on the road and the
-// whole crowd has come in among the towers, and end at 19 s, before the quickest soldier reaches
-// the home (about 24 s away).
-constexpr int kStressWarmUpFrames = 840;
+// 200 towers on a grid and a crowd walking the level's roads, hearts unlimited. The measured
+// frames start after the warm-up (14 s) and end at 19 s, before the quickest soldier reaches the
+// home (about 24 s away).
 constexpr int kStressFrames = 300;
 
 struct Crowd {
@@ -97,39 +67,9 @@ struct Crowd {
     bool ok = false;
     explicit Crowd(int count) : enemies(count) {
         if (!OpenBattle(h, 20, std::getenv("STRESS_NODRAW") == nullptr)) return; // drawn, as in the window
-        Main_Gameplay& g = *Main_Gameplay::Instance;
-        const PLAYER_TYPE kinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
-        const Template* spotTemplate = Templates::Find("Prefabs/PlayerPos");
-        int made = 0;
-        for (int gy = 0; gy < 10 && spotTemplate; ++gy)
-            for (int gx = 0; gx < 20; ++gx) {
-                SceneObject* spot = Instantiate(*spotTemplate, Vec3{-6.0f + gx * 0.75f, -2.5f + gy * 0.7f, 0}, 0);
-                h.World().Step();
-                if (TowerPlacement::PlaceTowerOnSpot(spot, kinds[made % 6])) ++made;
-            }
-        const Template* soldier = Templates::Find(ENEMY_SOLDIER);
-        const Template* tank = Templates::Find("Prefabs/Em/Tank_1");
-        for (int i = 0; i < count && soldier && tank; ++i) {
-            SceneObject* e = Instantiate(i % 4 ? *soldier : *tank, Vec3{500, 500, 0}, 0, g.m_tranGroupEnemy.Get());
-            if (auto* u = e->GetComponent<TheEnemy>()) {
-                u->m_eRoad = i % 2 ? Road_2 : Road_1;
-                u->m_fDelayMove = 8.0f * static_cast<float>(i) / static_cast<float>(count);
-                u->m_iHeart = 1000000; // they must survive the measurement
-            }
-        }
-        g.m_iCurrentHeart = 1000000000;
-        Start();
-        h.World().Step(kStressWarmUpFrames);
-        ok = made > 150 && Walking() == count;
+        ok = BuildStressCrowd(h, count) > 150 && Walking() == count;
     }
-    // Units on the road now: the measurement is honest only while this is the whole crowd.
-    int Walking() const {
-        int n = 0;
-        for (const char* tag : {"isEnemy", "isEnemy_Airplane"})
-            for (SceneObject* o : Engine::Get().FindAllWithTag(tag))
-                if (const TheEnemy* u = o->GetComponent<TheEnemy>(); u && u->m_bMove) ++n;
-        return n;
-    }
+    int Walking() const { return WalkingEnemies(); }
 };
 
 void BM_StressFrame200x5000(benchmark::State& state) {

@@ -11,57 +11,18 @@
 
 #include "AllocCounter.h"
 #include "BattleHarness.h"
+#include "BenchBattles.h"
 #include "BenchSummary.h"
-#include "battle/Main_Gameplay.h"
-#include "battle/TheGameStatus.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
 #include "platform/render/DrawList.h"
-#include "scenes/EnemyTemplates.h"
-#include "units/enemies/TheEnemy.h"
-#include "units/towers/TowerPlacement.h"
 
 using namespace platform;
 
 namespace {
 
-// The same crowd as the stress frame, walking for 14 s before anything is measured.
-bool BuildCrowd(BattleHarness& h, int count) {
-    Log::SetStderr(false);
-    GameLaunch launch;
-    launch.world = 1;
-    launch.level = 20;
-    launch.difficulty = "normal";
-    h.World().Backend().SetRecording(false);
-    h.World().SetDrawing(false); // the frames are drawn here, by hand
-    if (!h.Open(launch) || !Main_Gameplay::Instance || !TheGameStatus::Instance) return false;
-    if (SceneObject* tutorial = Main_Gameplay::Instance->m_objPopupTutorial.Get()) tutorial->SetActive(false);
-    Main_Gameplay& g = *Main_Gameplay::Instance;
-    const PLAYER_TYPE kinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
-    const Template* spotTemplate = Templates::Find("Prefabs/PlayerPos");
-    for (int gy = 0; gy < 10 && spotTemplate; ++gy)
-        for (int gx = 0; gx < 20; ++gx) {
-            SceneObject* spot = Instantiate(*spotTemplate, Vec3{-6.0f + gx * 0.75f, -2.5f + gy * 0.7f, 0}, 0);
-            h.World().Step();
-            TowerPlacement::PlaceTowerOnSpot(spot, kinds[(gy * 20 + gx) % 6]);
-        }
-    const Template* soldier = Templates::Find(ENEMY_SOLDIER);
-    const Template* tank = Templates::Find("Prefabs/Em/Tank_1");
-    if (!soldier || !tank) return false;
-    for (int i = 0; i < count; ++i) {
-        SceneObject* e = Instantiate(i % 4 ? *soldier : *tank, Vec3{500, 500, 0}, 0, g.m_tranGroupEnemy.Get());
-        if (auto* u = e->GetComponent<TheEnemy>()) {
-            u->m_eRoad = i % 2 ? Road_2 : Road_1;
-            u->m_fDelayMove = 8.0f * static_cast<float>(i) / static_cast<float>(count);
-            u->m_iHeart = 1000000;
-        }
-    }
-    g.m_iCurrentHeart = 1000000000;
-    TheGameStatus::Instance->SetButton(TheGameStatus::Instance->m_buStartGame.Get());
-    h.World().Step(840);
-    return true;
-}
+// The same crowd as the stress frame, walking for 14 s before anything is measured; the frames
+// are drawn here, by hand.
+bool BuildCrowd(BattleHarness& h, int count) { return OpenBattle(h, 20, false) && BuildStressCrowd(h, count) >= 0; }
 
 // A fingerprint of every frame's sprites and texts, field by field: a change that should leave the
 // picture alone must leave this alone too.
@@ -132,23 +93,12 @@ void MeasureDrawList(int enemies) {
 // play: towers, shots, effects and enemies as a player sees them.
 void MeasureBattlePicture() {
     BattleHarness h("bench-drawlist-battle");
-    Log::SetStderr(false);
-    GameLaunch launch;
-    launch.world = 1;
-    launch.level = 10;
-    launch.difficulty = "normal";
-    h.World().Backend().SetRecording(false);
-    h.World().SetDrawing(false);
-    if (!h.Open(launch) || !Main_Gameplay::Instance || !TheGameStatus::Instance) {
+    if (!OpenBattle(h, 10, false)) {
         std::printf("draw list battle W1L10: scene could not be built\n");
         return;
     }
-    if (SceneObject* tutorial = Main_Gameplay::Instance->m_objPopupTutorial.Get()) tutorial->SetActive(false);
-    const PLAYER_TYPE kinds[] = {Soldier_3, Canon, Soldier_2, CanonAirplane, Rocket, Soldier_1};
-    int k = 0;
-    for (SceneObject* spot : Engine::Get().FindAllWithTag("isSoliderPos"))
-        TowerPlacement::PlaceTowerOnSpot(spot, kinds[k++ % 6]);
-    TheGameStatus::Instance->SetButton(TheGameStatus::Instance->m_buStartGame.Get());
+    DefendEverySpot();
+    StartBattle();
     constexpr int kFrames = 3600;
     DrawList list;
     Fingerprint print;

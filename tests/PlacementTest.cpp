@@ -1,5 +1,7 @@
 // World placements kept lazily in the placement store, and the arrival-ordered reference list the
 // towers keep their targets in.
+#include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -75,6 +77,96 @@ TEST(Placement, ReusedEntryStartsFresh) {
     ExpectAt(fresh, 0, 0);
     EXPECT_EQ(fresh->GetTransform().Rotation(), 0.0f);
     EXPECT_EQ(fresh->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+}
+
+// Placements brought up to date in part (a moved entry recomputes only its translation and keeps
+// its inverse's shape) must be bit for bit what a fresh tree with the same local values computes:
+// a long random run of moves, turns, size changes (down to zero, where there is no inverse), world
+// positions set through a parent and reparenting, read in between in a random way, checked against
+// a tree rebuilt from scratch.
+TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    std::mt19937 rng(13);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto coord = [&] { return std::uniform_real_distribution<float>(-50.0f, 50.0f)(rng); };
+    constexpr int kCount = 24;
+    std::vector<SceneObject*> o;
+    for (int i = 0; i < kCount; ++i)
+        o.push_back(e.CreateObject("n" + std::to_string(i), i == 0 ? nullptr : o[size_t(pick(i))]));
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    };
+    auto same = [&](Vec3 a, Vec3 b) { return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z); };
+    auto readSome = [&] {
+        for (int k = 0; k < 6; ++k) {
+            const Transform& t = o[size_t(pick(kCount))]->GetTransform();
+            switch (pick(4)) {
+            case 0: (void)t.Position(); break;
+            case 1: (void)t.Rotation(); break;
+            case 2: (void)t.LossyScale(); break;
+            default: (void)t.InverseTransformPoint({1, 2, 0}); break;
+            }
+        }
+    };
+
+    for (int round = 0; round < 30; ++round) {
+        for (int op = 0; op < 60; ++op) {
+            Transform& t = o[size_t(pick(kCount))]->GetTransform();
+            switch (pick(6)) {
+            case 0: t.SetLocalPosition({coord(), coord(), coord()}); break;
+            case 1: t.SetLocalRotation(coord() * 7.0f); break;
+            case 2: t.SetLocalScale(pick(8) == 0 ? Vec3{0, 1, 1} : Vec3{coord() / 20.0f, coord() / 20.0f, 1}); break;
+            case 3: {
+                const Vec3 to{coord(), coord(), 0};
+                t.SetPosition(to);
+                if (Transform* parent = t.Parent()) {
+                    const Vec2 local = parent->LocalToWorld().Inverse().Apply(to.XY());
+                    ASSERT_TRUE(same(t.LocalPosition(), {local.x, local.y, to.z - parent->Position().z}))
+                        << "round " << round << " op " << op;
+                }
+                break;
+            }
+            case 4: {
+                Transform& to = o[size_t(pick(kCount))]->GetTransform();
+                t.SetParent(&to, pick(2) == 0); // refused when it would make a cycle
+                break;
+            }
+            default: t.Translate({coord() / 10.0f, coord() / 10.0f, 0}); break;
+            }
+            readSome();
+        }
+        // The same local values and parents in fresh entries, computed in one go.
+        std::vector<SceneObject*> fresh(kCount, nullptr);
+        std::function<SceneObject*(int)> copy = [&](int i) {
+            if (fresh[size_t(i)]) return fresh[size_t(i)];
+            const Transform& t = o[size_t(i)]->GetTransform();
+            SceneObject* parent = nullptr;
+            if (t.Parent())
+                for (int j = 0; j < kCount; ++j)
+                    if (&o[size_t(j)]->GetTransform() == t.Parent()) parent = copy(j);
+            SceneObject* c = e.CreateObject("copy", parent);
+            c->GetTransform().SetLocalPosition(t.LocalPosition());
+            c->GetTransform().SetLocalRotation(t.LocalRotation());
+            c->GetTransform().SetLocalScale(t.LocalScale());
+            return fresh[size_t(i)] = c;
+        };
+        for (int i = 0; i < kCount; ++i) {
+            const Transform& a = o[size_t(i)]->GetTransform();
+            const Transform& b = copy(i)->GetTransform();
+            const Affine2 ma = a.LocalToWorld(), mb = b.LocalToWorld();
+            for (auto [x, y] : {std::pair{ma.a, mb.a}, {ma.b, mb.b}, {ma.c, mb.c}, {ma.d, mb.d}, {ma.tx, mb.tx},
+                                {ma.ty, mb.ty}, {a.Rotation(), b.Rotation()}, {a.Position().z, b.Position().z}})
+                ASSERT_EQ(bits(x), bits(y)) << "round " << round << " entry " << i;
+            ASSERT_TRUE(same(a.LossyScale(), b.LossyScale())) << "round " << round << " entry " << i;
+            ASSERT_TRUE(same(a.InverseTransformPoint({3, -4, 1}), b.InverseTransformPoint({3, -4, 1})))
+                << "round " << round << " entry " << i;
+        }
+        for (SceneObject* c : fresh) e.Destroy(c);
+        world.Step();
+    }
 }
 
 TEST(ArrivalList, KeepsArrivalOrderAndRemovesTheFirstEntryOfATarget) {

@@ -32,9 +32,9 @@ public:
         return {w.matrix.tx, w.matrix.ty, w.z};
     }
     void SetPosition(Vec3 worldPosition);
-    float Rotation() const { return World().rotation; }
+    float Rotation() const { return TransformStore::Get().WorldRotation(slot_); }
     void SetRotation(float worldDegrees);
-    Vec3 LossyScale() const { return World().scale; }
+    Vec3 LossyScale() const { return TransformStore::Get().WorldScale(slot_); }
     // The object's local up axis in the world.
     Vec2 Up() const;
     void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }

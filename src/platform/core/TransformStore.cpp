@@ -57,7 +57,7 @@ void TransformStore::SetParent(uint32_t s, uint32_t parentSlot) {
         if (p.firstChild != kNone) nodes_[p.firstChild].prevSibling = s;
         p.firstChild = s;
     }
-    Invalidate(s);
+    InvalidateShape(s);
 }
 
 void TransformStore::Free(uint32_t s) {
@@ -80,12 +80,12 @@ void TransformStore::SetLocalRotation(uint32_t s, float degrees) {
         l.cos = std::cos(r);
         l.sin = std::sin(r);
     }
-    Invalidate(s);
+    InvalidateShape(s);
 }
 
 void TransformStore::Ensure(uint32_t s) {
     const uint32_t p = nodes_[s].parent;
-    if (p != kNone && !nodes_[p].current) Ensure(p);
+    if (p != kNone && !(nodes_[p].flags & kPlaced)) Ensure(p);
     Recompute(s);
 }
 
@@ -93,6 +93,21 @@ void TransformStore::Recompute(uint32_t s) {
     Node& n = nodes_[s];
     const Local& l = locals_[s];
     World& w = n.world;
+    if (n.flags & kShaped) {
+        // Only moved: the translation, by the very terms of the full product below.
+        if (n.parent != kNone) {
+            const World& p = nodes_[n.parent].world;
+            w.matrix.tx = p.matrix.a * l.position.x + p.matrix.c * l.position.y + p.matrix.tx;
+            w.matrix.ty = p.matrix.b * l.position.x + p.matrix.d * l.position.y + p.matrix.ty;
+            w.z = p.z + l.position.z;
+        } else {
+            w.matrix.tx = l.position.x;
+            w.matrix.ty = l.position.y;
+            w.z = l.position.z;
+        }
+        n.flags |= kPlaced;
+        return;
+    }
     const Affine2 local{l.cos * l.scale.x, l.sin * l.scale.x, -l.sin * l.scale.y, l.cos * l.scale.y,
                         l.position.x, l.position.y};
     if (n.parent != kNone) {
@@ -107,8 +122,7 @@ void TransformStore::Recompute(uint32_t s) {
         w.rotation = l.rotation;
         w.scale = l.scale;
     }
-    n.current = true;
-    n.inverseCurrent = false;
+    n.flags = kPlaced | kShaped;
 }
 
 void TransformStore::SetWorldPosition(uint32_t s, Vec3 world) {
@@ -123,27 +137,36 @@ void TransformStore::SetWorldPosition(uint32_t s, Vec3 world) {
 
 void TransformStore::SetWorldRotation(uint32_t s, float degrees) {
     const uint32_t p = nodes_[s].parent;
-    SetLocalRotation(s, p == kNone ? degrees : degrees - WorldOf(p).rotation);
+    SetLocalRotation(s, p == kNone ? degrees : degrees - WorldRotation(p));
 }
 
 const Affine2& TransformStore::ComputeInverse(uint32_t s) {
     const World& w = WorldOf(s);
     Node& n = nodes_[s];
-    if (!n.inverseCurrent) {
-        inverses_[s] = w.matrix.Inverse();
-        n.inverseCurrent = true;
+    Affine2& r = inverses_[s];
+    if (!(n.flags & kInverseShape)) {
+        r = w.matrix.Inverse();
+        // Inverse's own test: a singular shape keeps the identity whatever the translation.
+        if (w.matrix.a * w.matrix.d - w.matrix.b * w.matrix.c == 0.0f) n.flags |= kSingular;
+        n.flags |= kInverseShape;
+    } else if (!(n.flags & kSingular)) {
+        // The shape's inverse stands; the translation by the same terms as Affine2::Inverse.
+        r.tx = -(r.a * w.matrix.tx + r.c * w.matrix.ty);
+        r.ty = -(r.b * w.matrix.tx + r.d * w.matrix.ty);
     }
-    return inverses_[s];
+    n.flags |= kInverse;
+    return r;
 }
 
-void TransformStore::InvalidateBelow(uint32_t top) {
+void TransformStore::InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear) {
     // Depth first through the links, without a stack: down to a first child while the entries are
     // current, else on to the next sibling, climbing back toward `top` when a row is done.
+    const uint8_t keep = static_cast<uint8_t>(~clear);
     uint32_t at = nodes_[top].firstChild;
     while (at != top) {
         Node& n = nodes_[at];
-        if (n.current) {
-            n.current = false;
+        if (n.flags & test) {
+            n.flags &= keep;
             if (n.firstChild != kNone) {
                 at = n.firstChild;
                 continue;

@@ -9,6 +9,13 @@
 // placement costs one flag test and writes nothing, so drawing a crowd that has not moved since it
 // was last read only streams through the entries. The links to children live here too, so marking
 // never visits a scene object.
+//
+// A move leaves the facing and size of everything below it alone: almost every change in a battle
+// is a walking unit's move, so the store keeps "the shape is current" (matrix without its
+// translation, rotation, scale) apart from "the placement is current". Bringing a moved entry up to
+// date then recomputes only its translation, and its facing can be read without that. Each value
+// is computed by the same expression from the same inputs whichever way it is brought up to date,
+// so the floats are those of a full recomputation.
 #include <cstdint>
 #include <vector>
 
@@ -55,26 +62,36 @@ public:
         Local& l = locals_[s];
         if (l.position == p) return;
         l.position = p;
-        Invalidate(s);
+        InvalidatePlace(s);
     }
     void SetLocalRotation(uint32_t s, float degrees);
     void SetLocalScale(uint32_t s, Vec3 v) {
         Local& l = locals_[s];
         if (l.scale == v) return;
         l.scale = v;
-        Invalidate(s);
+        InvalidateShape(s);
     }
 
     // The world placement, brought up to date first.
     const World& WorldOf(uint32_t s) {
-        if (!nodes_[s].current) Ensure(s);
+        if (!(nodes_[s].flags & kPlaced)) Ensure(s);
         return nodes_[s].world;
     }
+    // World facing and size need only the shape: a unit reading its drawn body's facing right
+    // after moving itself pays no recomputation.
+    float WorldRotation(uint32_t s) {
+        if (!(nodes_[s].flags & kShaped)) Ensure(s);
+        return nodes_[s].world.rotation;
+    }
+    Vec3 WorldScale(uint32_t s) {
+        if (!(nodes_[s].flags & kShaped)) Ensure(s);
+        return nodes_[s].world.scale;
+    }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
-    // a group set their world position every frame, and the group never moves.
+    // a group set their world position every frame, and the group never moves. A moved entry keeps
+    // the inverse of its shape, so only the translation is worked out again.
     const Affine2& InverseOf(uint32_t s) {
-        const Node& n = nodes_[s];
-        if (n.current && n.inverseCurrent) return inverses_[s];
+        if (nodes_[s].flags & kInverse) return inverses_[s];
         return ComputeInverse(s);
     }
 
@@ -95,6 +112,20 @@ private:
         Vec3 scale{1, 1, 1};
         float cos = 1, sin = 0; // of rotation, kept so a placement costs no trigonometry
     };
+    // What the flags of an entry promise, each about it and its ancestors' local values:
+    enum : uint8_t {
+        kPlaced = 1,        // the whole world placement agrees
+        kShaped = 2,        // the world matrix without its translation, rotation and scale agree
+        kInverse = 4,       // inverses_ holds the inverse of the world matrix
+        kInverseShape = 8,  // inverses_ holds the inverse of the shape (its translation may be old)
+        kSingular = 16,     // that shape has no inverse; the identity stands in for it
+    };
+    // Out of date below stays out of date: an entry without kPlaced has none below it without
+    // kPlaced cleared too, and the same for kShaped. kPlaced implies kShaped, and the inverse flags
+    // go with the placement and shape they were taken from.
+    static constexpr uint8_t kPlaceFlags = kPlaced | kInverse;
+    static constexpr uint8_t kAllFlags = kPlaced | kShaped | kInverse | kInverseShape | kSingular;
+
     // What a read touches, in one cache line; the local values sit in their own array, read only
     // when the placement is recomputed or set.
     struct alignas(64) Node {
@@ -103,19 +134,26 @@ private:
         uint32_t firstChild = kNone;
         uint32_t nextSibling = kNone;
         uint32_t prevSibling = kNone;
-        bool current = false;        // world agrees with the local values of it and its ancestors
-        bool inverseCurrent = false; // inverses_ holds the inverse of this world matrix
+        uint8_t flags = 0;
     };
     static_assert(sizeof(Node) == 64, "a placement entry is one cache line");
 
-    // Marks the entry and everything below it out of date.
-    void Invalidate(uint32_t s) {
+    // Marks the placement of the entry and everything below it out of date; their shapes stand.
+    void InvalidatePlace(uint32_t s) {
         Node& n = nodes_[s];
-        if (!n.current) return; // everything below is out of date already
-        n.current = false;
-        if (n.firstChild != kNone) InvalidateBelow(s);
+        if (!(n.flags & kPlaced)) return; // everything below is out of date already
+        n.flags &= static_cast<uint8_t>(~kPlaceFlags);
+        if (n.firstChild != kNone) InvalidateBelow(s, kPlaced, kPlaceFlags);
     }
-    void InvalidateBelow(uint32_t s);
+    // Marks placement and shape of the entry and everything below it out of date.
+    void InvalidateShape(uint32_t s) {
+        Node& n = nodes_[s];
+        if (!(n.flags & kShaped)) return;
+        n.flags = 0;
+        if (n.firstChild != kNone) InvalidateBelow(s, kShaped, kAllFlags);
+    }
+    // Clears `clear` below `top`, down to the entries already without `test`.
+    void InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear);
     const Affine2& ComputeInverse(uint32_t s);
     void Unlink(uint32_t s);
     void Ensure(uint32_t s);

@@ -202,7 +202,7 @@ void TheEnemy::Update() {
     if (SceneObject* render = m_tranRender.Get()) {
         TransformStore& store = TransformStore::Get();
         const uint32_t body = SlotOf(m_tranRender, *render, renderSlot_);
-        const float facing = store.WorldOf(body).rotation;
+        const float facing = store.WorldRotation(body);
         const float maxStep = GameTime::DeltaTime() * m_fSpeedRotation; // turning ignores the freeze
         const float remaining = WrapDegrees(m_quaGoalDirection - facing);
         if (std::fabs(remaining) <= maxStep) store.SetWorldRotation(body, m_quaGoalDirection);

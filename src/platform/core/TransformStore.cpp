@@ -69,9 +69,8 @@ void TransformStore::Free(uint32_t s) {
     free_.push_back(s);
 }
 
-void TransformStore::SetLocalRotation(uint32_t s, float degrees) {
+void TransformStore::Turn(uint32_t s, float degrees) {
     Local& l = locals_[s];
-    if (l.rotation == degrees) return;
     l.rotation = degrees;
     l.cos = 1;
     l.sin = 0;
@@ -83,13 +82,8 @@ void TransformStore::SetLocalRotation(uint32_t s, float degrees) {
     InvalidateShape(s);
 }
 
-void TransformStore::Ensure(uint32_t s) {
-    const uint32_t p = nodes_[s].parent;
-    if (p != kNone && !(nodes_[p].flags & kPlaced)) Ensure(p);
-    Recompute(s);
-}
-
-void TransformStore::Recompute(uint32_t s) {
+// Inlined into Ensure: nearly every entry brought up to date in a frame has only moved.
+inline __attribute__((always_inline)) void TransformStore::Recompute(uint32_t s) {
     Node& n = nodes_[s];
     const Local& l = locals_[s];
     World& w = n.world;
@@ -108,6 +102,13 @@ void TransformStore::Recompute(uint32_t s) {
         n.flags |= kPlaced;
         return;
     }
+    RecomputeShape(s);
+}
+
+void TransformStore::RecomputeShape(uint32_t s) {
+    Node& n = nodes_[s];
+    const Local& l = locals_[s];
+    World& w = n.world;
     const Affine2 local{l.cos * l.scale.x, l.sin * l.scale.x, -l.sin * l.scale.y, l.cos * l.scale.y,
                         l.position.x, l.position.y};
     if (n.parent != kNone) {
@@ -125,19 +126,10 @@ void TransformStore::Recompute(uint32_t s) {
     n.flags = kPlaced | kShaped;
 }
 
-void TransformStore::SetWorldPosition(uint32_t s, Vec3 world) {
+void TransformStore::Ensure(uint32_t s) {
     const uint32_t p = nodes_[s].parent;
-    if (p == kNone) {
-        SetLocalPosition(s, world);
-        return;
-    }
-    const Vec2 local = InverseOf(p).Apply(world.XY());
-    SetLocalPosition(s, {local.x, local.y, world.z - WorldOf(p).z});
-}
-
-void TransformStore::SetWorldRotation(uint32_t s, float degrees) {
-    const uint32_t p = nodes_[s].parent;
-    SetLocalRotation(s, p == kNone ? degrees : degrees - WorldRotation(p));
+    if (p != kNone && !(nodes_[p].flags & kPlaced)) Ensure(p);
+    Recompute(s);
 }
 
 const Affine2& TransformStore::ComputeInverse(uint32_t s) {

@@ -64,7 +64,9 @@ public:
         l.position = p;
         InvalidatePlace(s);
     }
-    void SetLocalRotation(uint32_t s, float degrees);
+    void SetLocalRotation(uint32_t s, float degrees) {
+        if (locals_[s].rotation != degrees) Turn(s, degrees);
+    }
     void SetLocalScale(uint32_t s, Vec3 v) {
         Local& l = locals_[s];
         if (l.scale == v) return;
@@ -98,8 +100,20 @@ public:
     // World placement set through the parent kept here, so a unit moving its parts by their slots
     // never has to visit the scene objects; Transform's setters come through here as well, so both
     // ways give the same floats.
-    void SetWorldPosition(uint32_t s, Vec3 world);
-    void SetWorldRotation(uint32_t s, float degrees);
+    // Inline: a walking crowd sets thousands a frame, most of them through a parent already up to date.
+    void SetWorldPosition(uint32_t s, Vec3 world) {
+        const uint32_t p = nodes_[s].parent;
+        if (p == kNone) {
+            SetLocalPosition(s, world);
+            return;
+        }
+        const Vec2 local = InverseOf(p).Apply(world.XY());
+        SetLocalPosition(s, {local.x, local.y, world.z - WorldOf(p).z});
+    }
+    void SetWorldRotation(uint32_t s, float degrees) {
+        const uint32_t p = nodes_[s].parent;
+        SetLocalRotation(s, p == kNone ? degrees : degrees - WorldRotation(p));
+    }
     Vec3 WorldPosition(uint32_t s) {
         const World& w = WorldOf(s);
         return {w.matrix.tx, w.matrix.ty, w.z};
@@ -156,8 +170,10 @@ private:
     void InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear);
     const Affine2& ComputeInverse(uint32_t s);
     void Unlink(uint32_t s);
+    void Turn(uint32_t s, float degrees);
     void Ensure(uint32_t s);
     void Recompute(uint32_t s);
+    void RecomputeShape(uint32_t s);
 
     std::vector<Node> nodes_;
     std::vector<Local> locals_;

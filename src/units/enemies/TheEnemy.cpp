@@ -192,8 +192,10 @@ void TheEnemy::Update() {
         return;
     }
 
-    DelayTimeMove();
-    if (!m_bMove) return;
+    if (!m_bMove) {
+        DelayTimeMove();
+        if (!m_bMove) return;
+    }
 
     // The road's end switches the unit off; nothing of it is to be moved after that. Nothing else
     // in a step can switch it off, so the flag is only read then.

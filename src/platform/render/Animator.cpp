@@ -20,6 +20,7 @@ void Animator::Play() {
     time_ = 0;
     frame_ = 0;
     playing_ = !frames_.empty();
+    SetUpdateIdle(!playing_);
     PlanTurns();
     Show();
 }
@@ -38,6 +39,7 @@ void Animator::Turn() {
         } else {
             f = n - 1;
             playing_ = false;
+            SetUpdateIdle(true); // played to its end: nothing to step until played again
         }
     }
     if (f != frame_) {

@@ -1,5 +1,7 @@
 // World placements kept lazily in the placement store, and the arrival-ordered reference list the
 // towers keep their targets in.
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -174,4 +176,54 @@ TEST(ArrivalList, AgreesWithAFrontSearchThroughChurn) {
                 while (list.RemoveFirst(t)) ASSERT_TRUE(removeFromModel(t));
     }
     EXPECT_EQ(live(list), live(model));
+}
+
+// Ranges along a road, each list against its own plain model: a crowd comes in at one end and
+// mostly leaves in order, so lists hand room back at the front while others grow at the back, and
+// now and then a list goes away altogether. Room one list handed back must never show up in
+// another list's entries.
+TEST(ArrivalList, ListsSharingTheirRoomKeepTheirOwnEntries) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    std::mt19937 rng(11);
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 500; ++i) crowd.push_back(e.CreateObject("u" + std::to_string(i)));
+
+    constexpr size_t kLists = 6;
+    std::vector<std::unique_ptr<ArrivalList<SceneObject>>> lists;
+    std::vector<std::vector<SceneObject*>> models(kLists);
+    for (size_t i = 0; i < kLists; ++i) lists.push_back(std::make_unique<ArrivalList<SceneObject>>());
+    auto entries = [](const ArrivalList<SceneObject>& l) {
+        std::vector<SceneObject*> out;
+        for (const Ref<SceneObject>& r : l)
+            if (r) out.push_back(r.Get());
+        return out;
+    };
+    for (int round = 0; round < 60; ++round) {
+        for (int op = 0; op < 600; ++op) {
+            const size_t i = pick(kLists);
+            std::vector<SceneObject*>& m = models[i];
+            if (m.empty() || pick(100) < 52) {
+                SceneObject* t = crowd[pick(crowd.size())];
+                lists[i]->PushBack(t);
+                m.push_back(t);
+            } else {
+                // Mostly one of the first few, sometimes anyone.
+                const size_t at = pick(100) < 80 ? pick(std::min<size_t>(m.size(), 4)) : pick(m.size());
+                SceneObject* t = m[at];
+                ASSERT_TRUE(lists[i]->RemoveFirst(t));
+                m.erase(std::find(m.begin(), m.end(), t));
+            }
+        }
+        for (size_t i = 0; i < kLists; ++i) {
+            ASSERT_EQ(entries(*lists[i]), models[i]) << "round " << round << " list " << i;
+            EXPECT_EQ(lists[i]->Empty(), models[i].empty());
+        }
+        if (round % 7 == 6) {
+            const size_t gone = pick(kLists);
+            lists[gone] = std::make_unique<ArrivalList<SceneObject>>();
+            models[gone].clear();
+        }
+    }
 }

@@ -7,18 +7,20 @@
 // a step of the start mark; an entry taken from the middle is blanked and squeezed out later
 // instead of shifting everything behind it.
 //
-// The room comes from blocks shared by every list of the same kind and goes back when a list
-// empties: as a crowd moves on, the ranges behind it hand their room to the ranges ahead, so a
-// battle stops allocating once its busiest moment has been seen.
+// The entries live in a chain of equal segments, all from one pool shared by every list of the
+// same kind. A segment the front has passed goes straight back to the pool, so as a crowd moves
+// on, the ranges behind it hand their room to the ranges ahead. Equal segments never leave room
+// the next list cannot use, so the pool's size follows the entries alive at once: it doubles
+// whenever that reaches a new high, and a battle stops allocating long before its busiest moment.
 //
 // Iteration visits the entries in order, blanked ones as empty references (which callers skip
 // like the reference of a destroyed target). Targets handed in must exist.
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
 #include <type_traits>
-#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,8 +31,50 @@ namespace platform {
 
 template <class T>
 class ArrivalList {
+    static constexpr uint32_t kSegment = 64; // entries per segment, a multiple of kChunk
+    static constexpr uint32_t kChunk = 16;   // ChunkHas reads four vectors of four
+
+    // The keys first: a removal reads them, and the references only to confirm a hit. A key is
+    // the low word of the target's address (0 when blanked); it may also match other targets.
+    struct Segment {
+        uint32_t keys[kSegment];
+        Ref<T> items[kSegment];
+        Segment* next;
+    };
+    static_assert(std::is_trivially_destructible_v<Ref<T>> && std::is_trivially_copyable_v<Ref<T>>);
+
 public:
-    using Iterator = const Ref<T>*;
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Ref<T>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Ref<T>*;
+        using reference = const Ref<T>&;
+
+        Iterator() = default;
+        reference operator*() const { return s_->items[i_]; }
+        pointer operator->() const { return &s_->items[i_]; }
+        Iterator& operator++() {
+            if (++i_ == kSegment && s_->next) {
+                s_ = s_->next;
+                i_ = 0;
+            }
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const Iterator& o) const { return s_ == o.s_ && i_ == o.i_; }
+
+    private:
+        friend class ArrivalList;
+        Iterator(const Segment* s, uint32_t i) : s_(s), i_(i) {}
+        const Segment* s_ = nullptr;
+        uint32_t i_ = 0;
+    };
 
     ArrivalList() = default;
     ArrivalList(const ArrivalList&) = delete;
@@ -38,66 +82,78 @@ public:
     ~ArrivalList() { Clear(); }
 
     void PushBack(T* target) {
-        if (size_ == capacity_) {
-            if (head_ > 0 || blanks_ > 0) Squeeze();
-            if (size_ == capacity_) Grow();
+        if (!last_) {
+            first_ = last_ = TakeSegment();
+            head_ = tail_ = 0;
+        } else if (tail_ == kSegment) {
+            Segment* s = TakeSegment();
+            last_->next = s;
+            last_ = s;
+            tail_ = 0;
         }
-        b_.items[size_].Reset(target);
-        b_.keys[size_++] = KeyOf(target);
+        new (&last_->items[tail_]) Ref<T>(target);
+        last_->keys[tail_++] = KeyOf(target);
+        ++span_;
     }
     // Takes out the first entry that refers to `target`; false if there is none.
     bool RemoveFirst(const T* target) {
-        if (!target) return false;
-        const uint32_t i = FindFirst(target);
-        if (i == size_) return false;
-        b_.items[i].Reset();
-        b_.keys[i] = 0;
-        if (i == head_) {
+        if (!target || !first_) return false;
+        Segment* s = nullptr;
+        uint32_t i = 0;
+        if (!FindFirst(target, s, i)) return false;
+        s->items[i].Reset();
+        s->keys[i] = 0;
+        if (s == first_ && i == head_) {
             SkipBlanks();
         } else {
             ++blanks_;
-            if (blanks_ > 16 && blanks_ * 2 > size_ - head_) Squeeze();
+            if (blanks_ > 16 && blanks_ * 2 > span_) Squeeze();
         }
         return true;
     }
     void Clear() {
-        Release(b_, capacity_);
-        b_ = Block{};
-        size_ = capacity_ = head_ = blanks_ = 0;
+        for (Segment* s = first_; s;) {
+            Segment* next = s->next;
+            GiveSegment(s);
+            s = next;
+        }
+        first_ = last_ = nullptr;
+        head_ = tail_ = span_ = blanks_ = 0;
     }
 
-    Iterator begin() const { return b_.items + head_; }
-    Iterator end() const { return b_.items + size_; }
-    bool Empty() const { return head_ == size_; }
+    Iterator begin() const { return first_ ? Iterator(first_, head_) : Iterator(); }
+    Iterator end() const { return last_ ? Iterator(last_, tail_) : Iterator(); }
+    bool Empty() const { return span_ == 0; }
 
 private:
-    static constexpr uint32_t kSmallest = 8;
-    static constexpr int kClasses = 28;
-    static constexpr uint32_t kChunk = 16; // ChunkHas reads four vectors of four
-
-    // The references, then a key of each one's target (0 when blanked); a key may also match
-    // other targets, so a hit is confirmed on the reference.
-    struct Block {
-        Ref<T>* items = nullptr;
-        uint32_t* keys = nullptr;
-    };
-
-    // The low word of the target's address: reading it needs no visit to the target, and a
-    // clash (another address with the same low word) is settled on the reference.
     static uint32_t KeyOf(const T* target) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(target)); }
 
-    uint32_t FindFirst(const T* target) const {
+    // Where the first entry of `target` sits, checked on the reference after a key matches.
+    bool FindFirst(const T* target, Segment*& found, uint32_t& at) const {
         const uint32_t key = KeyOf(target);
-        const uint32_t* keys = b_.keys;
         uint32_t i = head_;
-        for (; i + kChunk <= size_; i += kChunk) {
-            if (!ChunkHas(keys + i, key)) continue;
-            for (uint32_t j = i; j < i + kChunk; ++j)
-                if (keys[j] == key && b_.items[j].Is(target)) return j;
+        for (Segment* s = first_; s; s = s->next, i = 0) {
+            // The next segment's keys are on their way while this one is read.
+            if (s->next) __builtin_prefetch(s->next->keys);
+            const uint32_t end = s == last_ ? tail_ : kSegment;
+            const uint32_t* keys = s->keys;
+            for (; i + kChunk <= end; i += kChunk) {
+                if (!ChunkHas(keys + i, key)) continue;
+                for (uint32_t j = i; j < i + kChunk; ++j)
+                    if (keys[j] == key && s->items[j].Is(target)) {
+                        found = s;
+                        at = j;
+                        return true;
+                    }
+            }
+            for (; i < end; ++i)
+                if (keys[i] == key && s->items[i].Is(target)) {
+                    found = s;
+                    at = i;
+                    return true;
+                }
         }
-        for (; i < size_; ++i)
-            if (keys[i] == key && b_.items[i].Is(target)) return i;
-        return size_;
+        return false;
     }
     static bool ChunkHas(const uint32_t* k, uint32_t key) {
 #if defined(__SSE2__)
@@ -113,95 +169,106 @@ private:
 #endif
     }
 
-    // Free blocks by size class (kSmallest << class entries). Blocks are never handed back to the
-    // heap: their number is bounded by the busiest moment. The lists themselves are never torn
-    // down either, so a list emptied late in shutdown still has somewhere to put its block.
-    static std::vector<Block>& FreeBlocks(int cls) {
-        static auto* free = new std::array<std::vector<Block>, kClasses>();
-        return (*free)[static_cast<size_t>(cls)];
+    // Free segments wait in a chain through their own link, so handing one back never
+    // allocates. When none is free the pool grows by as many segments as it already has. Its
+    // memory is never handed back to the heap (it is bounded by the busiest moment), and the
+    // pool is never torn down, so a list emptied late in shutdown still has somewhere to go.
+    struct Pool {
+        Segment* free = nullptr;
+        size_t segments = 0;
+    };
+    static constexpr size_t kFirstSegments = 64;
+    static Pool& ThePool() {
+        static auto* pool = new Pool();
+        return *pool;
     }
-    static int ClassOf(uint32_t capacity) {
-        int c = 0;
-        while ((kSmallest << c) < capacity) ++c;
-        return c;
-    }
-    // One allocation per block, the words after the references.
-    static_assert(sizeof(Ref<T>) % alignof(uint32_t) == 0 && std::is_trivially_destructible_v<Ref<T>>);
-    static Block NewBlock(uint32_t capacity) {
-        const size_t n = capacity;
-        auto* raw = static_cast<unsigned char*>(::operator new(n * (sizeof(Ref<T>) + sizeof(uint32_t))));
-        Block b;
-        b.items = reinterpret_cast<Ref<T>*>(raw);
-        for (size_t i = 0; i < n; ++i) new (b.items + i) Ref<T>();
-        b.keys = reinterpret_cast<uint32_t*>(raw + n * sizeof(Ref<T>));
-        for (size_t i = 0; i < n; ++i) b.keys[i] = 0;
-        return b;
-    }
-    static void Release(const Block& block, uint32_t capacity) {
-        if (!block.items) return;
+    static Segment* TakeSegment() {
+        Segment* s;
 #ifdef SIEGELINE_SANITIZE
-        // Sanitizer builds use the plain heap, so that a block lost by a list is reported.
-        (void)capacity;
-        ::operator delete(static_cast<void*>(block.items));
+        // Sanitizer builds use the plain heap, so that a segment lost by a list is reported.
+        s = static_cast<Segment*>(::operator new(sizeof(Segment)));
 #else
-        for (uint32_t i = 0; i < capacity; ++i) {
-            block.items[i].Reset();
-            block.keys[i] = 0;
-        }
-        FreeBlocks(ClassOf(capacity)).push_back(block);
-#endif
-    }
-    void Grow() {
-        const uint32_t capacity = capacity_ ? capacity_ * 2 : kSmallest;
-#ifdef SIEGELINE_SANITIZE
-        Block block = NewBlock(capacity);
-#else
-        std::vector<Block>& free = FreeBlocks(ClassOf(capacity));
-        Block block;
-        if (!free.empty()) {
-            block = free.back();
-            free.pop_back();
-        } else {
-            block = NewBlock(capacity);
-        }
-#endif
-        for (uint32_t i = 0; i < size_; ++i) {
-            block.items[i] = b_.items[i];
-            block.keys[i] = b_.keys[i];
-        }
-        Release(b_, capacity_);
-        b_ = block;
-        capacity_ = capacity;
-    }
-    // The front entry was just taken out: step past it and any blanked ones behind it. A list
-    // that empties hands its room back.
-    void SkipBlanks() {
-        while (head_ < size_ && !b_.items[head_]) {
-            ++head_;
-            if (blanks_ > 0) --blanks_;
-        }
-        if (head_ == size_) Clear();
-    }
-    // Moves the live entries down to the bottom, keeping their order. A reference whose target was
-    // destroyed reads empty like a blanked one and goes too: both mean "no longer there".
-    void Squeeze() {
-        uint32_t w = 0;
-        for (uint32_t r = head_; r < size_; ++r)
-            if (b_.items[r]) {
-                b_.items[w] = b_.items[r];
-                b_.keys[w++] = b_.keys[r];
+        Pool& p = ThePool();
+        if (!p.free) {
+            const size_t n = std::max(p.segments, kFirstSegments);
+            auto* block = static_cast<Segment*>(::operator new(n * sizeof(Segment)));
+            for (size_t k = 0; k < n; ++k) {
+                block[k].next = p.free;
+                p.free = block + k;
             }
-        for (uint32_t r = w; r < size_; ++r) {
-            b_.items[r].Reset();
-            b_.keys[r] = 0;
+            p.segments += n;
         }
-        size_ = w;
-        head_ = blanks_ = 0;
+        s = p.free;
+        p.free = s->next;
+#endif
+        s->next = nullptr;
+        return s;
+    }
+    static void GiveSegment(Segment* s) {
+#ifdef SIEGELINE_SANITIZE
+        ::operator delete(static_cast<void*>(s));
+#else
+        Pool& p = ThePool();
+        s->next = p.free;
+        p.free = s;
+#endif
     }
 
-    Block b_;
-    uint32_t size_ = 0, capacity_ = 0;
-    uint32_t head_ = 0, blanks_ = 0;
+    // The front entry was just taken out: step past it and any blanked ones behind it, handing
+    // passed segments back. A list that empties hands all its room back.
+    void SkipBlanks() {
+        while (span_ > 0 && !first_->items[head_]) {
+            --span_;
+            if (blanks_ > 0) --blanks_;
+            if (++head_ == kSegment && first_ != last_) {
+                Segment* passed = first_;
+                first_ = first_->next;
+                GiveSegment(passed);
+                head_ = 0;
+            }
+        }
+        if (span_ == 0) Clear();
+    }
+    // Moves the live entries down to the front of the first segment, keeping their order, and
+    // hands the segments no longer needed back. A reference whose target was destroyed reads
+    // empty like a blanked one and goes too: both mean "no longer there".
+    void Squeeze() {
+        Segment* w = first_;
+        uint32_t wi = 0, kept = 0;
+        uint32_t ri = head_;
+        for (Segment* r = first_; r; r = r->next, ri = 0) {
+            const uint32_t end = r == last_ ? tail_ : kSegment;
+            for (; ri < end; ++ri) {
+                if (!r->items[ri]) continue;
+                if (wi == kSegment) {
+                    w = w->next;
+                    wi = 0;
+                }
+                w->items[wi] = r->items[ri];
+                w->keys[wi++] = r->keys[ri];
+                ++kept;
+            }
+        }
+        if (kept == 0) return Clear();
+        for (Segment* s = w->next; s;) {
+            Segment* next = s->next;
+            GiveSegment(s);
+            s = next;
+        }
+        w->next = nullptr;
+        last_ = w;
+        head_ = 0;
+        tail_ = wi;
+        span_ = kept;
+        blanks_ = 0;
+    }
+
+    Segment* first_ = nullptr;
+    Segment* last_ = nullptr;
+    uint32_t head_ = 0; // the front entry, in first_
+    uint32_t tail_ = 0; // entries written in last_
+    uint32_t span_ = 0; // entries from the front to the back, blanked ones included
+    uint32_t blanks_ = 0;
 };
 
 } // namespace platform

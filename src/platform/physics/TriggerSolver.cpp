@@ -28,7 +28,9 @@ bool ByAreaThenOther(const ContactEvent& a, const ContactEvent& b) {
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),
       maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.001f * cellSize_),
-      areas_(cellSize_, pad_) {}
+      areas_(cellSize_, pad_) {
+    std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoBlock);
+}
 
 TriggerSolver::Box TriggerSolver::BoundsOf(const PreparedShape& s, float grow) {
     return {s.cx - s.ex - grow, s.cy - s.ey - grow, s.cx + s.ex + grow, s.cy + s.ey + grow};
@@ -162,11 +164,11 @@ ProxyId* TriggerSolver::OverflowFor(ProxyId id, size_t count) {
         ReleaseOverflow(id);
         size_t cls = 0;
         while ((size_t{kOverflowMin} << cls) < count) ++cls;
-        std::vector<uint32_t>& free = overflowFree_[cls];
+        uint32_t& free = overflowFree_[cls];
         b.capacity = kOverflowMin << cls;
-        if (!free.empty()) {
-            b.at = free.back();
-            free.pop_back();
+        if (free != kNoBlock) {
+            b.at = free;
+            free = overflowStore_[b.at];
         } else {
             b.at = static_cast<uint32_t>(overflowStore_.size());
             overflowStore_.resize(overflowStore_.size() + b.capacity);
@@ -180,7 +182,9 @@ void TriggerSolver::ReleaseOverflow(ProxyId id) {
     if (b.capacity == 0) return;
     size_t cls = 0;
     while ((kOverflowMin << cls) < b.capacity) ++cls;
-    overflowFree_[cls].push_back(b.at);
+    // Chained through the block's first word: handing a block back never allocates.
+    overflowStore_[b.at] = overflowFree_[cls];
+    overflowFree_[cls] = b.at;
     b = OverflowBlock{};
 }
 

@@ -201,7 +201,8 @@ private:
     static constexpr size_t kOverflowClasses = 24; // blocks of kOverflowMin << class ids
     std::vector<OverflowBlock> overflow_;
     std::vector<ProxyId> overflowStore_;
-    std::vector<uint32_t> overflowFree_[kOverflowClasses];
+    static constexpr uint32_t kNoBlock = UINT32_MAX;
+    uint32_t overflowFree_[kOverflowClasses]; // the first free block of each class, kNoBlock: none
     std::vector<PreparedShape> shape_; // outline; its centre is brought up to date when used
     std::vector<uint32_t> areaMask_;
     std::vector<uint32_t> areaSlot_;               // slot in areas_

@@ -70,6 +70,12 @@ void Component::SetEnabled(bool enabled) {
     Engine::Get().ComponentEnabledChanged(this);
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    if (updateIdle_ == idle) return;
+    updateIdle_ = idle;
+    if (hasUpdate_) Engine::Get().SyncAwake(this);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     // A routine cannot run on an object that is switched off; it would be ended at once anyway.
     if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyPending_) return {};

@@ -71,6 +71,12 @@ public:
 
 protected:
     bool hearsRunning_ = false;
+    // While idle the frame step passes this component by; for a behaviour whose Update has
+    // nothing at all to do for a while (an animation played to its end). Only say so when the
+    // Update would change nothing: the component keeps its place among the others, and once it
+    // is no longer idle it steps there again, in this very frame if its turn has not yet come.
+    void SetUpdateIdle(bool idle);
+    bool UpdateIdle() const { return updateIdle_; }
 
 private:
     friend class Engine;
@@ -91,6 +97,7 @@ private:
     bool runnable_ = false; // started, enabled and on an active object: gets Update
     bool objectActive_ = false; // the object's ActiveInHierarchy, copied whenever that changes
     bool hearsTriggers_ = true;
+    bool updateIdle_ = false;
     static inline uint64_t listenerEpoch_ = 0;
 };
 

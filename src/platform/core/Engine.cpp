@@ -55,17 +55,19 @@ void Engine::EndBuild() {
 }
 
 uint32_t Engine::AddUpdateBucket(BatchUpdate run) {
-    buckets_.push_back({run, {}, 0});
+    buckets_.push_back(std::make_unique<UpdateBucket>(UpdateBucket{run, {}, {}, 0, 0}));
     return static_cast<uint32_t>(buckets_.size() - 1);
 }
 
 void Engine::OnComponentAttached(Component* c, uint32_t updateBucket) {
     c->hasUpdate_ = updateBucket != kNoBucket;
     if (c->hasUpdate_) {
-        auto& items = buckets_[updateBucket].items;
+        UpdateBucket& bucket = *buckets_[updateBucket];
+        std::vector<Component*>& items = bucket.items;
         c->updateBucket_ = updateBucket;
         c->updateIndex_ = static_cast<uint32_t>(items.size());
         items.push_back(c);
+        if (bucket.awake.size() * 64 < items.size()) bucket.awake.push_back(0); // not running yet: asleep
     }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
@@ -77,7 +79,25 @@ void Engine::OnComponentAttached(Component* c, uint32_t updateBucket) {
 void Engine::RefreshRunnable(Component* c) {
     const bool was = c->runnable_;
     c->runnable_ = c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_;
-    if (was != c->runnable_ && c->hearsRunning_) c->OnRunningChanged();
+    if (was == c->runnable_) return;
+    SyncAwake(c);
+    if (c->hearsRunning_) c->OnRunningChanged();
+}
+
+void Engine::SyncAwake(Component* c) {
+    if (c->updateBucket_ == kNoBucket) return;
+    UpdateBucket& bucket = *buckets_[c->updateBucket_];
+    const uint32_t at = c->updateIndex_;
+    uint64_t& word = bucket.awake[at / 64];
+    const uint64_t bit = uint64_t{1} << (at % 64);
+    const bool was = (word & bit) != 0;
+    const bool now = c->runnable_ && !c->updateIdle_;
+    if (was == now) return;
+    word ^= bit;
+    if (now)
+        ++bucket.awakeCount;
+    else
+        --bucket.awakeCount;
 }
 
 void Engine::ActivateComponent(Component* c) {
@@ -367,9 +387,8 @@ void Engine::RunUpdates() {
     // A type first used during this pass waits for the next frame, like any new component.
     const size_t types = buckets_.size();
     for (size_t b = 0; b < types; ++b) {
-        UpdateBucket& bucket = buckets_[b];
-        size_t count = bucket.items.size();
-        if (count) bucket.run(buckets_[b].items, count);
+        UpdateBucket& bucket = *buckets_[b];
+        if (bucket.awakeCount) bucket.run(bucket, bucket.items.size());
     }
 }
 
@@ -383,9 +402,14 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     RoutineScheduler::Get().StopAll(c);
     if (c->updateBucket_ != kNoBucket) {
-        UpdateBucket& bucket = buckets_[c->updateBucket_];
+        UpdateBucket& bucket = *buckets_[c->updateBucket_];
         bucket.items[c->updateIndex_] = nullptr;
+        uint64_t& word = bucket.awake[c->updateIndex_ / 64];
+        const uint64_t bit = uint64_t{1} << (c->updateIndex_ % 64);
+        if (word & bit) --bucket.awakeCount;
+        word &= ~bit;
         ++bucket.dead;
+        ++deadUpdates_;
     }
     auto& comps = o->components_;
     comps.erase(std::find(comps.begin(), comps.end(), c));
@@ -438,7 +462,9 @@ void Engine::CompactLists() {
         for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->objectIndex_ = i;
         deadObjects_ = 0;
     }
-    for (UpdateBucket& bucket : buckets_) {
+    if (deadUpdates_ <= 64) return; // no bucket can be due
+    for (const std::unique_ptr<UpdateBucket>& each : buckets_) {
+        UpdateBucket& bucket = *each;
         if (bucket.dead <= 64 || bucket.dead * 2 <= bucket.items.size()) continue;
         size_t w = 0;
         for (size_t r = 0; r < bucket.items.size(); ++r) {
@@ -447,6 +473,14 @@ void Engine::CompactLists() {
             bucket.items[w++] = bucket.items[r];
         }
         bucket.items.resize(w);
+        bucket.awake.assign((w + 63) / 64, 0);
+        bucket.awakeCount = 0;
+        for (size_t i = 0; i < w; ++i)
+            if (bucket.items[i]->runnable_ && !bucket.items[i]->updateIdle_) {
+                bucket.awake[i / 64] |= uint64_t{1} << (i % 64);
+                ++bucket.awakeCount;
+            }
+        deadUpdates_ -= bucket.dead;
         bucket.dead = 0;
     }
 }
@@ -515,10 +549,14 @@ void Engine::Reset() {
     objects_.clear();
     tagged_.clear();
     roots_.clear();
-    for (UpdateBucket& bucket : buckets_) {
+    for (const std::unique_ptr<UpdateBucket>& each : buckets_) {
+        UpdateBucket& bucket = *each;
         bucket.items.clear();
+        bucket.awake.clear();
+        bucket.awakeCount = 0;
         bucket.dead = 0;
     }
+    deadUpdates_ = 0;
     startQueue_.clear();
     pendingAwake_.clear();
     pendingObjects_.clear();

@@ -1,6 +1,8 @@
 #pragma once
 // The live world: every scene object, the component steps in their order, destruction at the end
 // of the frame, and scene loading by name.
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,7 +89,19 @@ public:
     void RemoveRoot(SceneObject* object);
     // Frame steps run per component type, in the order types first appeared, each type's components
     // in the order they were made; the call inside a type is direct, not virtual.
-    using BatchUpdate = void (*)(std::vector<Component*>& items, size_t count);
+    struct UpdateBucket;
+    using BatchUpdate = void (*)(UpdateBucket& bucket, size_t count);
+    // A type's components in the order they were made (destroyed ones read null until the list
+    // is compacted), and one bit per place for those that get the frame step now: running and
+    // not idle. Pooled effects lie switched off by the hundred, and the step passes over them a
+    // word of bits at a time instead of visiting each one.
+    struct UpdateBucket {
+        BatchUpdate run;
+        std::vector<Component*> items;
+        std::vector<uint64_t> awake;
+        size_t awakeCount = 0; // bits set: a bucket with none is not entered
+        size_t dead = 0;
+    };
     template <class T>
     static uint32_t UpdateBucketOf() {
         static const uint32_t id = Get().AddUpdateBucket(&RunBatch<T>);
@@ -97,19 +111,16 @@ public:
     static constexpr uint32_t kNoBucket = UINT32_MAX;
     void PropagateActive(SceneObject* object, bool parentActive);
     void ComponentEnabledChanged(Component* c);
+    // The component's running or idle state changed: it joins or leaves the frame step.
+    void SyncAwake(Component* c);
     void TagChanged(SceneObject* object, const std::string& oldTag);
 
 private:
     Engine() = default;
     uint32_t AddUpdateBucket(BatchUpdate run);
     template <class T>
-    static void RunBatch(std::vector<Component*>& items, size_t count);
-    struct UpdateBucket {
-        BatchUpdate run;
-        std::vector<Component*> items;
-        size_t dead = 0;
-    };
-    static void RefreshRunnable(Component* c);
+    static void RunBatch(UpdateBucket& bucket, size_t count);
+    void RefreshRunnable(Component* c);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c, bool objectGoingOff);
     void QueueStart(Component* c);
@@ -129,7 +140,10 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
     void Untag(SceneObject* o);
     std::vector<Transform*> roots_;
-    std::vector<UpdateBucket> buckets_;
+    // Each bucket on its own, so a type first used inside a frame step does not move the bucket
+    // being stepped.
+    std::vector<std::unique_ptr<UpdateBucket>> buckets_;
+    size_t deadUpdates_ = 0; // null places over all buckets, so compaction is looked at only when due
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<Component>> pendingAwake_;
@@ -154,10 +168,22 @@ private:
 
 namespace platform {
 template <class T>
-void Engine::RunBatch(std::vector<Component*>& items, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = items[i]; // re-read: an Update may add components and grow the list
-        if (c && c->runnable_) static_cast<T*>(c)->T::Update();
+void Engine::RunBatch(UpdateBucket& bucket, size_t count) {
+    // The bits are read again after every step: an Update may wake or stop a component further
+    // on, which then steps this pass or not, exactly as if each one were asked in turn; it may
+    // also add components and grow both lists.
+    size_t i = 0;
+    while (i < count) {
+        const size_t word = i / 64;
+        const uint64_t bits = bucket.awake[word] & (~uint64_t{0} << (i % 64));
+        if (!bits) {
+            i = (word + 1) * 64;
+            continue;
+        }
+        const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+        if (at >= count) return;
+        static_cast<T*>(bucket.items[at])->T::Update();
+        i = at + 1;
     }
 }
 

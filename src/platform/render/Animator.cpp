@@ -17,6 +17,7 @@ void Animator::Play() {
     time_ = 0;
     frame_ = 0;
     playing_ = !frames_.empty();
+    SetUpdateIdle(!playing_);
     Show();
 }
 
@@ -36,6 +37,7 @@ void Animator::Update() {
         } else {
             f = n - 1;
             playing_ = false;
+            SetUpdateIdle(true); // played to its end: nothing to step until played again
         }
     }
     if (f != frame_) {

@@ -12,6 +12,7 @@ class SpriteDrawer;
 
 class Animator final : public Component {
 public:
+    Animator() { SetUpdateIdle(true); } // nothing to play yet
     void SetFrames(std::vector<PictureId> frames, float framesPerSecond, bool loop);
     float Speed() const { return speed_; }
     void SetSpeed(float s) { speed_ = s; }

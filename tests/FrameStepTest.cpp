@@ -1,0 +1,178 @@
+// The frame step passes over switched-off and idle components without visiting them; what the
+// battle relies on is that whoever does step, steps in creation order and on the same frame as
+// when every component was asked in turn.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestWorld.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/PictureId.h"
+#include "platform/render/SpriteDrawer.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<int> stepped;
+
+// Notes its number when stepped, then runs whatever the test gave it for this frame.
+class Stepper : public Component {
+public:
+    explicit Stepper(int n) : number(n) {}
+    int number;
+    std::function<void()> then;
+    void Update() override {
+        stepped.push_back(number);
+        if (then) std::exchange(then, nullptr)();
+    }
+    void Idle(bool idle) { SetUpdateIdle(idle); }
+};
+
+class FrameStepTest : public ::testing::Test {
+protected:
+    void SetUp() override { stepped.clear(); }
+
+    // Each stepper on an object of its own, so switching one object off sends one away.
+    std::vector<Stepper*> Make(int count) {
+        std::vector<Stepper*> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(Engine::Get().CreateObject("s" + std::to_string(i))->AddComponent<Stepper>(i));
+        world_.Step(); // their first runs
+        stepped.clear();
+        return out;
+    }
+    std::vector<int> Step() {
+        stepped.clear();
+        world_.Step();
+        return stepped;
+    }
+
+    TestWorld world_;
+};
+
+std::vector<int> Numbers(const std::vector<Stepper*>& all, const std::function<bool(int)>& keep) {
+    std::vector<int> out;
+    for (Stepper* s : all)
+        if (keep(s->number)) out.push_back(s->number);
+    return out;
+}
+
+TEST_F(FrameStepTest, SwitchedOffAndDestroyedComponentsLeaveTheStepAndComeBackInTheirPlace) {
+    // Three words of places, so the skipping crosses word boundaries.
+    std::vector<Stepper*> all = Make(150);
+    auto off = [](int n) { return n % 3 == 1 || (n >= 64 && n < 128); };
+    for (Stepper* s : all)
+        if (off(s->number)) s->GameObject().SetActive(false);
+    EXPECT_EQ(Step(), Numbers(all, [&](int n) { return !off(n); }));
+
+    // Back on in reverse order: each steps in its creation place, not at the end.
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->number % 2 == 0) (*it)->GameObject().SetActive(true);
+    auto on = [&](int n) { return !off(n) || n % 2 == 0; };
+    EXPECT_EQ(Step(), Numbers(all, on));
+
+    // Destroying most of them compacts the list; the rest keep their order and can still leave
+    // and come back.
+    std::vector<Stepper*> kept;
+    for (Stepper* s : all)
+        if (s->number % 5 == 0)
+            kept.push_back(s);
+        else
+            Engine::Get().Destroy(&s->GameObject());
+    world_.Step();
+    EXPECT_EQ(Step(), Numbers(kept, on));
+    for (Stepper* s : kept) s->GameObject().SetActive(true);
+    kept[1]->GameObject().SetActive(false);
+    EXPECT_EQ(Step(), Numbers(kept, [](int n) { return n != 5; }));
+    kept[1]->GameObject().SetActive(true);
+    EXPECT_EQ(Step(), Numbers(kept, [](int) { return true; }));
+}
+
+TEST_F(FrameStepTest, AComponentWokenDuringThePassStepsThisFrameOnlyIfItsTurnIsStillToCome) {
+    std::vector<Stepper*> s = Make(5);
+    s[1]->GameObject().SetActive(false);
+    s[3]->GameObject().SetActive(false);
+    s[4]->Idle(true);
+    EXPECT_EQ(Step(), (std::vector<int>{0, 2}));
+
+    // 0 wakes 3 (still to come) and puts 2 to sleep; 2 wakes 1 and 4 (1 has had its turn).
+    s[0]->then = [&] {
+        s[3]->GameObject().SetActive(true);
+        s[2]->Idle(true);
+    };
+    EXPECT_EQ(Step(), (std::vector<int>{0, 3}));
+    s[2]->Idle(false);
+    s[2]->then = [&] {
+        s[1]->GameObject().SetActive(true);
+        s[4]->Idle(false);
+    };
+    EXPECT_EQ(Step(), (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(Step(), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    // Idle and switched off at once: it steps again only when both are over.
+    s[1]->Idle(true);
+    s[1]->GameObject().SetActive(false);
+    s[1]->GameObject().SetActive(true);
+    EXPECT_EQ(Step(), (std::vector<int>{0, 2, 3, 4}));
+    s[1]->GameObject().SetActive(false);
+    s[1]->Idle(false);
+    EXPECT_EQ(Step(), (std::vector<int>{0, 2, 3, 4}));
+    s[1]->GameObject().SetActive(true);
+    EXPECT_EQ(Step(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Kinds of component nothing else uses, so each one's first appearance opens a new type's list.
+template <int N>
+class FreshKind : public Component {
+public:
+    void Update() override { stepped.push_back(1000 + N); }
+};
+
+template <int... N>
+void AddFreshKinds(SceneObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<FreshKind<N>>(), ...);
+}
+
+TEST_F(FrameStepTest, KindsFirstUsedInsideAStepDoNotUpsetTheListBeingStepped) {
+    std::vector<Stepper*> s = Make(3);
+    // More kinds than the engine has so far, so its table of kinds has to grow under the step.
+    s[0]->then = [] { AddFreshKinds(Engine::Get().CreateObject("fresh"), std::make_integer_sequence<int, 160>{}); };
+    EXPECT_EQ(Step(), (std::vector<int>{0, 1, 2}));
+    const std::vector<int> next = Step();
+    ASSERT_EQ(next.size(), 3u + 160u);
+    EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(next[3], 1000);
+    EXPECT_EQ(next.back(), 1159);
+}
+
+TEST_F(FrameStepTest, AnAnimatorPlayedToItsEndTurnsPagesAgainWhenPlayedOrGivenNewPages) {
+    SceneObject* o = Engine::Get().CreateObject("flash");
+    auto* drawer = o->AddComponent<SpriteDrawer>();
+    drawer->SetSize({1, 1});
+    const std::vector<PictureId> pages{PictureRegistry::Intern("Test/f1"), PictureRegistry::Intern("Test/f2")};
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetFrames(pages, 6.0f, false); // a page every 10 frames, once
+    world_.Step(30);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_EQ(drawer->Picture(), pages[1]);
+
+    animator->Play();
+    EXPECT_EQ(drawer->Picture(), pages[0]);
+    world_.Step(12);
+    EXPECT_EQ(drawer->Picture(), pages[1]);
+    world_.Step(20);
+    EXPECT_FALSE(animator->IsPlaying());
+
+    const std::vector<PictureId> loop{PictureRegistry::Intern("Test/l1"), PictureRegistry::Intern("Test/l2")};
+    animator->SetFrames(loop, 6.0f, true);
+    world_.Step(12);
+    EXPECT_EQ(drawer->Picture(), loop[1]);
+    world_.Step(10);
+    EXPECT_EQ(drawer->Picture(), loop[0]);
+    EXPECT_TRUE(animator->IsPlaying());
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "platform/core/GameTime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -236,6 +237,53 @@ TEST_F(WorldDrawListTest, AnAnimatorTurnsThePagesOfWhicheverDrawerItsObjectHas) 
     world_.Step(12);
     EXPECT_EQ(fresh->Picture(), pages[2]);
     EXPECT_EQ(Frame().sprites.at(0).picture, pages[2]);
+}
+
+// A crowd's animators skip the page arithmetic until a turn is due: the page must still be the
+// one the plain clock gives at every step, whatever the speed and the time scale do between.
+TEST_F(WorldDrawListTest, AnAnimatorTurnsEachPageExactlyWhenItsClockSaysSo) {
+    struct Case {
+        float fps;
+        bool loop;
+        int pages;
+    };
+    const Case cases[] = {{8, true, 4}, {12, true, 5}, {18, false, 9}, {7.3f, true, 3}, {60, true, 2}, {6, false, 3}};
+    const float speeds[] = {1, 1, 0.3f, 0, 1.7f, 2.5f, 1, 0.05f};
+    const float scales[] = {1, 0.5f, 2, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        SpriteDrawer* d = Sprite("animated", 0);
+        std::vector<PictureId> pages;
+        for (int i = 0; i < c.pages; ++i) pages.push_back(PictureRegistry::Intern("Test/page" + std::to_string(i)));
+        auto* animator = d->GameObject().AddComponent<Animator>();
+        animator->SetFrames(pages, c.fps, c.loop);
+        float clock = 0;
+        bool playing = true;
+        int page = 0;
+        for (int step = 0; step < 900; ++step) {
+            GameTime::SetTimeScale(scales[(step / 150) % 5]);
+            const float speed = speeds[(step / 7) % 8];
+            animator->SetSpeed(speed);
+            world_.Step();
+            if (playing) {
+                clock += GameTime::DeltaTime() * speed;
+                page = static_cast<int>(clock * c.fps);
+                if (page >= c.pages) {
+                    if (c.loop) {
+                        page %= c.pages;
+                    } else {
+                        page = c.pages - 1;
+                        playing = false;
+                    }
+                }
+            }
+            ASSERT_EQ(animator->CurrentFrame(), page) << "step " << step;
+            ASSERT_EQ(animator->IsPlaying(), playing) << "step " << step;
+            ASSERT_EQ(d->Picture(), pages[static_cast<size_t>(page)]) << "step " << step;
+        }
+        GameTime::SetTimeScale(1);
+        Engine::Get().Destroy(&d->GameObject());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/BattleProbe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -64,9 +65,19 @@ int Coverage(Vec2 at, float range, const std::vector<Vec2>& samples) {
 }
 
 // Damage per second once raised to the top: levels are cheap, so that is what a tower is worth.
+// From the game's fixed figures, so worked out once: every look at the battle weighs each kind
+// against each tower.
 float TopDps(PLAYER_TYPE kind) {
-    float delay = ThePlayer::DelayOf(kind);
-    return delay > 0 ? static_cast<float>(ThePlayer::DamageOf(kind, Level_7)) / delay : 0;
+    static const auto table = [] {
+        std::array<float, 6> t{};
+        for (int k = 0; k < 6; ++k) {
+            const float delay = ThePlayer::DelayOf(static_cast<PLAYER_TYPE>(k));
+            t[k] = delay > 0 ? static_cast<float>(ThePlayer::DamageOf(static_cast<PLAYER_TYPE>(k), Level_7)) / delay : 0;
+        }
+        return t;
+    }();
+    const int k = static_cast<int>(kind);
+    return k >= 0 && k < 6 ? table[k] : 0.0f;
 }
 
 // Defence bought per coin on a spot: the road the tower reaches times what it deals there.

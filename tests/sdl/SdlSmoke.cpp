@@ -16,6 +16,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPictureCache.h"
+#include "platform/backend/sdl/SdlStaticLayer.h"
 #include "platform/backend/sdl/SdlTextRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/render/PictureId.h"
@@ -331,6 +332,52 @@ void CheckLetterbox(SdlBackend& backend, const DrawList& list, const std::filesy
     SDL_FreeSurface(shot);
 }
 
+std::vector<Uint32> WindowPixels(SdlBackend& backend) {
+    SDL_Renderer* renderer = SDL_GetRenderer(backend.Window());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    return pixels;
+}
+
+// The software renderer's window keeps its pixels, so a frame puts back from the still layer only
+// the tiles the last frame's moving part drew over. Whatever moves, turns, fills or fades, each
+// frame must be what drawing it whole gives: the same list drawn again after the window was
+// exposed (which makes it put all of the layer back) must leave every pixel as it was.
+void CheckKeptWindow(SdlBackend& backend) {
+    const size_t partialBefore = backend.StillLayer() ? backend.StillLayer()->PartialPuts() : 0;
+    int wrong = 0;
+    for (int f = 0; f < 16; ++f) {
+        Demo demo = MakeDemo(12.0f);
+        DrawList& l = demo.list;
+        // The ground, the tower, the beam and the button hold still; the recharge overlay, the bars
+        // and the coins move about, the overlay drains, and the labels shift.
+        for (size_t i = 4; i < l.sprites.size(); ++i) {
+            l.sprites[i].x += f * 7.3f - (f % 3) * 19.0f;
+            l.sprites[i].y += (f % 5) * 3.1f;
+        }
+        l.sprites[4].fillAmount = 0.1f + f * 0.05f;
+        l.sprites[6].fillAmount = 1.0f - f * 0.06f;
+        for (DrawText& t : l.texts) t.x += (f % 4) * 11.0f;
+        if (f % 4 == 3) l.sprites.back().color.a = 0; // a coin gone for a frame
+        backend.Render(l);
+        const std::vector<Uint32> kept = WindowPixels(backend);
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(backend.Window());
+        SDL_PushEvent(&exposed);
+        RawInput in;
+        backend.PollInput(in);
+        backend.Render(l);
+        if (WindowPixels(backend) != kept) ++wrong;
+    }
+    const size_t partial = backend.StillLayer() ? backend.StillLayer()->PartialPuts() - partialBefore : 0;
+    Check(partial >= 10, "frames put back only the tiles drawn over (" + std::to_string(partial) + " of 16)");
+    Check(wrong == 0, "each such frame is the frame drawn whole (" + std::to_string(wrong) + " differ)");
+}
+
 int saves = 0;
 void CountSave(void*) { ++saves; }
 
@@ -482,6 +529,7 @@ int main(int argc, char** argv) {
     Check(Log::CapturedContains("cannot save the screenshot"), "and says so");
 
     CheckDamagedPictures(backend, demo.list, shotPath, temp);
+    CheckKeptWindow(backend);
     CheckLetterbox(backend, demo.list, temp);
     CheckPointer(backend);
     CheckSaveCallback(backend);

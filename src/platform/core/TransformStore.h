@@ -70,6 +70,12 @@ public:
         if (!nodes_[s].current) Ensure(s);
         return nodes_[s].world;
     }
+    // Asks for an entry's lines ahead of reading it: drawing visits thousands of placements a
+    // frame by slot, several entries apart, which the hardware does not foresee.
+    void Prefetch(uint32_t s) const {
+        __builtin_prefetch(&nodes_[s]);
+        __builtin_prefetch(&locals_[s]);
+    }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves.
     const Affine2& InverseOf(uint32_t s) {

@@ -1,5 +1,8 @@
 #include "platform/render/Animator.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/core/GameTime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/SpriteDrawer.h"
@@ -18,6 +21,7 @@ void Animator::Play() {
     frame_ = 0;
     playing_ = !frames_.empty();
     SetUpdateIdle(!playing_);
+    PlanTurns();
     Show();
 }
 
@@ -26,10 +30,8 @@ float Animator::Length() const { return frames_.empty() ? 0.0f : static_cast<flo
 // Shown again from the start, as an effect taken from a pool expects.
 void Animator::OnEnable() { Play(); }
 
-void Animator::Update() {
-    if (!playing_ || frames_.empty()) return;
-    time_ += GameTime::DeltaTime() * speed_;
-    int f = static_cast<int>(time_ * fps_);
+void Animator::Turn() {
+    int f = PageAt(time_);
     int n = static_cast<int>(frames_.size());
     if (f >= n) {
         if (loop_) {
@@ -44,6 +46,48 @@ void Animator::Update() {
         frame_ = f;
         Show();
     }
+    PlanTurns();
+}
+
+namespace {
+// The neighbouring readings of a positive finite clock: one step of its bits.
+float Above(float t) {
+    uint32_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    ++bits;
+    std::memcpy(&t, &bits, sizeof bits);
+    return t;
+}
+float Below(float t) {
+    uint32_t bits;
+    std::memcpy(&bits, &t, sizeof bits);
+    --bits;
+    std::memcpy(&t, &bits, sizeof bits);
+    return t;
+}
+} // namespace
+
+// The product rounds the same way for every reading, so the page never goes down as the clock
+// goes up: the earliest reading is found next to the plain quotient, a step or two away.
+float Animator::TurnTime(int page) const {
+    float t = static_cast<float>(page) / fps_;
+    for (int i = 0; i < 8 && PageAt(t) < page; ++i) t = Above(t);
+    for (int i = 0; i < 8 && PageAt(Below(t)) >= page; ++i) t = Below(t);
+    return t;
+}
+
+void Animator::PlanTurns() {
+    // An empty span: every step takes the plain test. So it is far from where a page number
+    // could overflow, on a clock gone below zero, and wherever the span below cannot be shown
+    // to hold one page only.
+    stayFrom_ = stayUntil_ = time_;
+    if (!playing_ || !(time_ >= 0.0f) || !(time_ * fps_ < 1e6f)) return;
+    const int page = PageAt(time_);
+    const float until = TurnTime(page + 1);
+    // The page only rises with the clock, so a last reading before `until` on this page means
+    // every reading from now to then is.
+    if (!(until > time_) || PageAt(Below(until)) != page) return;
+    stayUntil_ = until;
 }
 
 void Animator::Show() {

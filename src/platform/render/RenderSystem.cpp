@@ -19,28 +19,28 @@ RenderSystem& RenderSystem::Get() {
 RenderSystem::Bucket& RenderSystem::BucketFor(int order) {
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), order,
                                [](const Bucket& b, int o) { return b.order < o; });
-    if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, 0, 0});
+    if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, {}, 0, 0});
     return *it;
 }
 
 void RenderSystem::Add(WorldDrawable* d) {
     Bucket& b = BucketFor(d->SortingOrder());
     uint64_t seq = d->GameObject().CreationSeq();
-    auto seqOf = [](const WorldDrawable* w) { return w ? w->GameObject().CreationSeq() : 0; };
     size_t at = b.items.size();
     // Almost always the newest object: it goes last. An older one (its order changed) is slotted in.
     // Compared with the newest ever added, not with the last entry, which may be a removed one.
     if (seq < b.newest) {
         Compact(b);
         at = static_cast<size_t>(
-            std::upper_bound(b.items.begin(), b.items.end(), seq,
-                             [&](uint64_t s, const Item& w) { return s < seqOf(w.drawable); }) -
-            b.items.begin());
+            std::upper_bound(b.drawables.begin(), b.drawables.end(), seq,
+                             [](uint64_t s, const WorldDrawable* w) { return s < w->GameObject().CreationSeq(); }) -
+            b.drawables.begin());
     }
     b.newest = std::max(b.newest, seq);
     b.items.insert(b.items.begin() + static_cast<std::ptrdiff_t>(at), ItemOf(d));
-    for (size_t i = at; i < b.items.size(); ++i)
-        if (b.items[i].drawable) b.items[i].drawable->drawIndex_ = i;
+    b.drawables.insert(b.drawables.begin() + static_cast<std::ptrdiff_t>(at), d);
+    for (size_t i = at; i < b.drawables.size(); ++i)
+        if (b.drawables[i]) b.drawables[i]->drawIndex_ = i;
     d->drawBucketOrder_ = b.order;
     ++count_;
 }
@@ -49,21 +49,20 @@ RenderSystem::Item* RenderSystem::Find(WorldDrawable* d) {
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), d->drawBucketOrder_,
                                [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != d->drawBucketOrder_) return nullptr;
-    if (d->drawIndex_ >= it->items.size() || it->items[d->drawIndex_].drawable != d) return nullptr;
+    if (d->drawIndex_ >= it->drawables.size() || it->drawables[d->drawIndex_] != d) return nullptr;
     return &it->items[d->drawIndex_];
 }
 
 void RenderSystem::SetRunning(WorldDrawable* d, bool running) {
-    if (Item* item = Find(d)) item->running = running;
+    if (Item* item = Find(d)) item->flags = static_cast<uint8_t>(running ? item->flags | kRunning : item->flags & ~kRunning);
 }
 
 RenderSystem::Item RenderSystem::ItemOf(WorldDrawable* d) {
     Item item{};
-    item.drawable = d;
     item.slot = d->PlacementSlot();
-    item.running = d->IsRunning();
+    if (d->IsRunning()) item.flags |= kRunning;
     if (auto* sprite = dynamic_cast<SpriteDrawer*>(d)) {
-        item.sprite = true;
+        item.flags |= kSprite;
         Resolve(item, sprite->GetState());
     }
     return item;
@@ -79,9 +78,11 @@ void RenderSystem::Resolve(Item& item, const SpriteDrawer::State& state) {
     item.pivotX = state.pivot.x;
     item.pivotY = 1.0f - state.pivot.y;
     item.color = state.color;
-    item.flipX = state.flipX;
-    item.flipY = state.flipY;
-    item.shows = !(state.picture == kNoPicture && state.size.x <= 0) && !(state.color.a <= 0.0f);
+    uint8_t flags = item.flags & (kRunning | kSprite);
+    if (state.flipX) flags |= kFlipX;
+    if (state.flipY) flags |= kFlipY;
+    if (!(state.picture == kNoPicture && state.size.x <= 0) && !(state.color.a <= 0.0f)) flags |= kShows;
+    item.flags = flags;
 }
 
 void RenderSystem::Refresh(SpriteDrawer* d) {
@@ -94,8 +95,9 @@ void RenderSystem::Remove(WorldDrawable* d) {
                                [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != d->drawBucketOrder_) return;
     Bucket& b = *it;
-    if (d->drawIndex_ >= b.items.size() || b.items[d->drawIndex_].drawable != d) return;
+    if (d->drawIndex_ >= b.drawables.size() || b.drawables[d->drawIndex_] != d) return;
     b.items[d->drawIndex_] = Item{};
+    b.drawables[d->drawIndex_] = nullptr;
     ++b.dead;
     --count_;
     if (b.dead > 64 && b.dead * 2 > b.items.size()) Compact(b);
@@ -105,11 +107,14 @@ void RenderSystem::Compact(Bucket& b) {
     if (b.dead == 0) return;
     size_t w = 0;
     for (size_t r = 0; r < b.items.size(); ++r) {
-        if (!b.items[r].drawable) continue;
-        b.items[r].drawable->drawIndex_ = w;
+        WorldDrawable* d = b.drawables[r];
+        if (!d) continue;
+        d->drawIndex_ = w;
+        b.drawables[w] = d;
         b.items[w++] = b.items[r];
     }
     b.items.resize(w);
+    b.drawables.resize(w);
     b.dead = 0;
 }
 
@@ -142,8 +147,8 @@ __attribute__((always_inline)) inline void RenderSystem::EmitSprite(const Item& 
     s.pivotY = item.pivotY;
     s.rotationDeg = t.rotation;
     s.color = item.color;
-    s.flipX = item.flipX != (scale.x < 0);
-    s.flipY = item.flipY != (scale.y < 0);
+    s.flipX = ((item.flags & kFlipX) != 0) != (scale.x < 0);
+    s.flipY = ((item.flags & kFlipY) != 0) != (scale.y < 0);
     list.Add(s);
 }
 
@@ -151,7 +156,7 @@ void RenderSystem::Emit(const SpriteDrawer& d, DrawList& list, const CameraView&
     Item item{};
     item.slot = d.PlacementSlot();
     Resolve(item, d.GetState());
-    if (item.shows) EmitSprite(item, TransformStore::Get(), list, view);
+    if (item.flags & kShows) EmitSprite(item, TransformStore::Get(), list, view);
 }
 
 void RenderSystem::Draw(DrawList& list) {
@@ -161,15 +166,20 @@ void RenderSystem::Draw(DrawList& list) {
     Vec3 c = cam->GameObject().GetTransform().Position();
     CameraView view{c.x, c.y, cam->PixelsPerUnit()};
     TransformStore& store = TransformStore::Get();
-    for (const Bucket& b : buckets_)
-        for (const Item& item : b.items) {
-            if (!item.running) continue;
-            if (!item.sprite) {
-                item.drawable->Emit(list, view);
-                continue;
-            }
-            if (item.shows) EmitSprite(item, store, list, view);
+    // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
+    // placement store several entries apart, so each placement is asked for a few entries early.
+    constexpr size_t kAhead = 8;
+    constexpr uint8_t kDraws = kRunning | kSprite | kShows;
+    for (const Bucket& b : buckets_) {
+        const Item* items = b.items.data();
+        const size_t n = b.items.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) store.Prefetch(items[i + kAhead].slot);
+            const Item& item = items[i];
+            if ((item.flags & kDraws) == kDraws) EmitSprite(item, store, list, view);
+            else if ((item.flags & (kRunning | kSprite)) == kRunning) b.drawables[i]->Emit(list, view);
         }
+    }
 }
 
 void RenderSystem::Reset() {

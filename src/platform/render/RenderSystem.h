@@ -39,29 +39,34 @@ public:
     static void Emit(const SpriteDrawer& d, DrawList& list, const CameraView& view);
 
 private:
-    // Whether it runs sits beside the pointer: a battle keeps thousands of pooled effects switched
-    // off, and looking at each of them every frame would cost a cache miss apiece.
+    // Whether it runs sits in the entry: a battle keeps thousands of pooled effects switched off,
+    // and looking at each of them every frame would cost a cache miss apiece.
     // A sprite drawer's entry carries its placement slot and what drawing needs, already resolved
     // (the picture's native size, the pivot from the top), so drawing it reads only this and the
-    // placement.
+    // placement. The drawable itself sits in an array of its own beside the entries: a sprite's
+    // frame never needs it, and leaving it out keeps the entries the frame streams through small.
+    enum Flag : uint8_t {
+        kRunning = 1,
+        kSprite = 2,
+        kShows = 4, // a sprite with something to draw: a picture or a size, and not see-through
+        kFlipX = 8,
+        kFlipY = 16,
+    };
     struct Item {
-        WorldDrawable* drawable; // null where one was removed
-        uint32_t slot;
-        PictureId picture;
-        float width, height; // map units at scale 1
-        float pivotX, pivotY; // 0..1 from the picture's left / top
+        uint32_t slot = 0;
+        PictureId picture = kNoPicture;
+        float width = 0, height = 0; // map units at scale 1
+        float pivotX = 0, pivotY = 0; // 0..1 from the picture's left / top
         Color color;
-        bool running;
-        bool sprite;
-        bool shows; // a sprite with something to draw: a picture or a size, and not see-through
-        bool flipX, flipY;
+        uint8_t flags = 0; // none where one was removed
     };
     static void Resolve(Item& item, const SpriteDrawer::State& state);
     static void EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view);
     static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;
-        std::vector<Item> items; // by creation order
+        std::vector<Item> items;              // by creation order
+        std::vector<WorldDrawable*> drawables; // beside items; null where one was removed
         size_t dead = 0;
         uint64_t newest = 0; // the latest creation ever added: anything older must be slotted in
     };

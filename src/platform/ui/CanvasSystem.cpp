@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/core/SceneObject.h"
@@ -12,6 +13,26 @@
 #include "platform/ui/Selectable.h"
 
 namespace platform {
+namespace {
+
+// Whether a kind of component is a graphic, worked out once per kind: a tap looks at every
+// component of every shown widget, and a cast for each was most of what the built-in player's
+// taps cost. Kinds are told apart by their type's identity, so the answer is the cast's own.
+Graphic* AsGraphic(Component* c) {
+    struct Kind {
+        const std::type_info* type;
+        bool graphic;
+    };
+    static std::vector<Kind> kinds;
+    const std::type_info* type = &typeid(*c);
+    for (const Kind& k : kinds)
+        if (k.type == type) return k.graphic ? static_cast<Graphic*>(c) : nullptr;
+    Graphic* g = dynamic_cast<Graphic*>(c);
+    kinds.push_back({type, g != nullptr});
+    return g;
+}
+
+} // namespace
 
 CanvasSystem& CanvasSystem::Get() {
     static CanvasSystem system;
@@ -117,7 +138,7 @@ Graphic* CanvasSystem::HitNode(SceneObject& object, const Affine2& toScreen, con
     for (size_t i = comps.size(); i-- > 0;) {
         // Every node has its layout component; asking its exact type is far cheaper than a cast.
         if (typeid(*comps[i]) == typeid(RectTransform)) continue;
-        auto* g = dynamic_cast<Graphic*>(comps[i]);
+        Graphic* g = AsGraphic(comps[i]);
         if (!g || !g->Enabled() || !g->RaycastTarget()) continue;
         if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0.0f) continue; // scaled to nothing
         if (rect.Contains(toScreen.Inverse().Apply(p))) return g;

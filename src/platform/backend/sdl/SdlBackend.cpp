@@ -186,6 +186,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
     pointerHeld_ = false;
     fingerActive_ = false;
     haveFrame_ = false;
+    screenKept_ = false;
     return true;
 }
 
@@ -321,6 +322,8 @@ void SdlBackend::PollInput(RawInput& input) {
             input.quitRequested = true;
             break;
         case SDL_WINDOWEVENT:
+            // Shown again, resized, uncovered: what the window surface holds is not taken on trust.
+            screenKept_ = false;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: input.quitRequested = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -343,6 +346,7 @@ void SdlBackend::PollInput(RawInput& input) {
             if (pictures_) pictures_->Clear();
             if (text_) text_->Clear();
             if (staticLayer_) staticLayer_->Clear();
+            screenKept_ = false;
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
@@ -422,6 +426,16 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             vertices_[i] = SDL_Vertex{{box.ToOuterX(v.x), box.ToOuterY(v.y)}, color, {v.u, v.v}};
         }
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+        if (marking_) {
+            float left = vertices_[0].position.x, right = left, top = vertices_[0].position.y, bottom = top;
+            for (const SDL_Vertex& v : vertices_) {
+                left = std::min(left, v.position.x);
+                right = std::max(right, v.position.x);
+                top = std::min(top, v.position.y);
+                bottom = std::max(bottom, v.position.y);
+            }
+            MarkDrawn(left, top, right, bottom);
+        }
     };
 
     if (s.picture == kNoPicture) {
@@ -436,6 +450,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(renderer_, &r);
+            MarkDrawn(r.x, r.y, r.x + r.w, r.y + r.h);
         } else {
             drawTriangles(nullptr);
         }
@@ -473,6 +488,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             SDL_SetTextureColorMod(turned.texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(turned.texture, color.a);
             SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+            MarkDrawn(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
             return;
         }
     }
@@ -509,14 +525,26 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         }
     }
     if (unscaled && flip == 0 && tex.pieces && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
-        tex.pieces->Draw(renderer_, tex.texture, static_cast<int>(dst.x), static_cast<int>(dst.y));
+        tex.pieces->Draw(renderer_, tex.texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                         marking_ ? &drawnNow_ : nullptr);
     } else if (s.rotationDeg == 0 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        MarkDrawn(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     } else {
         // About the pivot, which sits where it did in the uncropped box. SDL turns clockwise.
         SDL_FPoint centre{(s.pivotX - c.x0) * s.width * box.scale, (s.pivotY - c.y0) * s.height * box.scale};
         SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -s.rotationDeg, &centre, static_cast<SDL_RendererFlip>(flip));
+        MarkTurned(dst.x, dst.y, dst.w, dst.h, dst.x + centre.x, dst.y + centre.y);
     }
+}
+
+void SdlBackend::MarkTurned(float left, float top, float width, float height, float centreX, float centreY) {
+    if (!marking_) return;
+    // Whatever the angle, the box stays within its farthest corner's distance of the centre.
+    float far = 0;
+    for (float x : {left, left + width})
+        for (float y : {top, top + height}) far = std::max(far, std::hypot(x - centreX, y - centreY));
+    MarkDrawn(centreX - far, centreY - far, centreX + far, centreY + far);
 }
 
 void SdlBackend::ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight) {
@@ -542,7 +570,7 @@ SDL_Rect SdlBackend::CanvasRect(const Letterbox& box) {
                     static_cast<int>(std::lround(kReferenceHeight * box.scale))};
 }
 
-void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight) {
+void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight, bool toWindow) {
     Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     SDL_Rect canvas = CanvasRect(box);
     pictures_->BeginFrame();
@@ -556,18 +584,36 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
         pictures_->SetLasting(false);
         SDL_RenderSetClipRect(renderer_, nullptr);
     };
-    size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill) : 0;
+    // Only the software renderer's own window surface is known to keep what was drawn into it;
+    // a GPU's back buffer holds nothing dependable after it was shown.
+    SDL_Surface* surface = toWindow && software_ && staticLayer_ ? SDL_GetWindowSurface(window_) : nullptr;
+    ScreenTiles* drawnOver = nullptr;
+    if (surface && screenKept_ && surface == keptSurface_ && staticLayer_->Rebuilds() == keptRebuilds_ &&
+        drawnBefore_.Width() == outputWidth && drawnBefore_.Height() == outputHeight)
+        drawnOver = &drawnBefore_;
+    size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill, drawnOver) : 0;
     if (first == 0) ClearCanvas(list, box, outputWidth, outputHeight);
     SDL_RenderSetClipRect(renderer_, &canvas);
+    marking_ = surface && first > 0;
+    if (marking_) drawnNow_.Reset(outputWidth, outputHeight);
 
     for (size_t i = first; i < list.commands.size(); ++i) {
         const DrawCommand& cmd = list.commands[i];
         if (cmd.kind == DrawCommand::Kind::Sprite) {
             if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
         } else if (cmd.index < list.texts.size()) {
-            text_->Draw(list.texts[cmd.index], box);
+            text_->Draw(list.texts[cmd.index], box, marking_ ? &drawnNow_ : nullptr);
         }
     }
+    if (toWindow) {
+        screenKept_ = marking_;
+        if (screenKept_) {
+            std::swap(drawnNow_, drawnBefore_);
+            keptRebuilds_ = staticLayer_->Rebuilds();
+            keptSurface_ = surface;
+        }
+    }
+    marking_ = false;
     pictures_->EndFrame();
     text_->EndFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -577,7 +623,7 @@ void SdlBackend::DrawFrame(const DrawList& list) {
     if (!renderer_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    DrawListTo(list, w, h);
+    DrawListTo(list, w, h, true);
 }
 
 void SdlBackend::Present() {
@@ -627,12 +673,13 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
                               ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
                               : nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
-        DrawListTo(lastFrame_, w, h);
+        DrawListTo(lastFrame_, w, h, false);
         read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
     } else {
         // Into the back buffer, never presented: the next frame clears it.
-        DrawListTo(lastFrame_, w, h);
+        screenKept_ = false;
+        DrawListTo(lastFrame_, w, h, false);
         read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     }
     if (target) SDL_DestroyTexture(target);

@@ -10,6 +10,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/ScreenTiles.h"
 #include "platform/backend/sdl/SpriteGeometry.h"
 
 struct SDL_Window;
@@ -18,6 +19,7 @@ struct SDL_Texture;
 union SDL_Event;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace platform {
 
@@ -71,10 +73,17 @@ public:
 
 private:
     static int EventFilter(void* self, SDL_Event* event);
-    void DrawListTo(const DrawList& list, int outputWidth, int outputHeight);
+    // `toWindow`: the frame goes to the window (not a screenshot's texture).
+    void DrawListTo(const DrawList& list, int outputWidth, int outputHeight, bool toWindow);
     void ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight);
     static SDL_Rect CanvasRect(const Letterbox& box);
     void DrawOneSprite(const DrawSprite& s, const Letterbox& box);
+    // What a drawing call may have touched, in output pixels, while the moving part is drawn.
+    void MarkDrawn(float left, float top, float right, float bottom) {
+        if (marking_) drawnNow_.MarkReach(left, top, right, bottom);
+    }
+    // The same for a box turned about (centreX, centreY).
+    void MarkTurned(float left, float top, float width, float height, float centreX, float centreY);
     void KeepCopy(const DrawList& list);
     void MapPointer(float windowX, float windowY, RawInput& input) const;
 
@@ -108,6 +117,15 @@ private:
     int refreshRate_ = 0;
     bool unpaced_ = false; // fixed 1/60 s frames without waiting (benchmarks)
     uint64_t framesShown_ = 0; // logged at the end: benchmarks divide by it
+
+    // The software renderer's window surface keeps its pixels: where the moving part of the last
+    // frame did not draw, the window still shows the still layer, and only the tiles it drew over
+    // are put back. Kept only while nothing else can have drawn into the window.
+    ScreenTiles drawnNow_, drawnBefore_;
+    bool marking_ = false;
+    bool screenKept_ = false; // the window shows the still layer with drawnBefore_ drawn over
+    size_t keptRebuilds_ = 0; // the layer's rebuilds when it was put there
+    SDL_Surface* keptSurface_ = nullptr;
 
     // Scratch, kept to save allocations.
     std::vector<SpriteVertex> triangles_;

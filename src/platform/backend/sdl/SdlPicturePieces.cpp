@@ -94,13 +94,14 @@ bool PicturePieces::Cut(SDL_Surface* s, PicturePieces& out) {
     return true;
 }
 
-void PicturePieces::Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y) const {
+void PicturePieces::Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver) const {
     // All copies first, then all blends: the pieces do not overlap, so the order between them does
     // not matter, and the texture changes its blend mode only twice.
     auto copy = [&](const Rect& r) {
         SDL_Rect src{r.x, r.y, r.w, r.h};
         SDL_Rect dst{x + r.x, y + r.y, r.w, r.h};
         SDL_RenderCopy(renderer, texture, &src, &dst);
+        if (drawnOver) drawnOver->Mark(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     };
     if (!opaque.empty()) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);

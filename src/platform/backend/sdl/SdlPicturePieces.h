@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/backend/sdl/ScreenTiles.h"
+
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,7 +35,8 @@ struct PicturePieces {
 
     // Draws the texture made from that surface with its top left at (x, y), unscaled, as the
     // renderer's blend of the whole picture would. Leaves the texture's blend mode at blending.
-    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y) const;
+    // `drawnOver`, when given, gets the pieces drawn: a screen-sized overlay touches only those.
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver = nullptr) const;
 
     size_t Bytes() const { return (opaque.capacity() + blended.capacity()) * sizeof(Rect); }
 };

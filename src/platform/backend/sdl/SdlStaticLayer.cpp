@@ -75,20 +75,30 @@ size_t SdlStaticLayer::StillRun(const DrawList& list, size_t leading) {
     return run;
 }
 
-size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& paint) {
+size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& paint, ScreenTiles* drawnOver) {
     if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return 0;
     const size_t leading = LeadingSprites(list);
     const size_t still = StillRun(list, leading);
 
     const bool layerHolds = texture_ && w == width_ && h == height_ && list.clearColor == clear_ &&
                             !layer_.empty() && SameStart(list, leading, layer_) == layer_.size();
+    bool afresh = false;
     // A longer still run than the layer holds is worth taking in too.
     if (!layerHolds || still > layer_.size()) {
         if (still < kShortestLayer) return 0;
         if (!Build(list, still, w, h, paint)) return 0;
+        afresh = true;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (!afresh && drawnOver && drawnOver->Width() == w && drawnOver->Height() == h) {
+        for (const ScreenTiles::Rect& r : drawnOver->Rects()) {
+            const SDL_Rect part{r.x, r.y, r.w, r.h};
+            SDL_RenderCopy(renderer_, texture_, &part, &part);
+        }
+        ++partialPuts_;
+    } else {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
     return layer_.size();
 }
 

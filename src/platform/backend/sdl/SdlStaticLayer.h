@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/backend/sdl/ScreenTiles.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
@@ -35,11 +36,18 @@ public:
     // Puts the layer on the target (drawing it afresh first when it changed) and returns how many
     // leading commands it stands for; 0 when there is no layer this frame, and the caller clears
     // and draws everything.
-    size_t Draw(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint);
+    // `drawnOver`, when given, says the target still shows this layer as it was last put there,
+    // drawn over since only in these tiles (the caller knows its target keeps its pixels and
+    // that the layer was not drawn afresh in between): then only those tiles are put back, unless
+    // the layer is drawn afresh now.
+    size_t Draw(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint,
+                ScreenTiles* drawnOver = nullptr);
     // The texture's pixels are gone (device reset) or no longer wanted.
     void Clear();
     // How often the layer was drawn afresh (for tests and benchmarks).
     size_t Rebuilds() const { return rebuilds_; }
+    // How often only the tiles drawn over were put back (for tests and benchmarks).
+    size_t PartialPuts() const { return partialPuts_; }
 
 private:
     // Sprites at the start of the list, up to the first text.
@@ -68,6 +76,7 @@ private:
     Color previousClear_;
     uint64_t frame_ = 0;
     size_t rebuilds_ = 0;
+    size_t partialPuts_ = 0;
 };
 
 } // namespace platform

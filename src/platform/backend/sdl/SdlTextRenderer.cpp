@@ -411,7 +411,7 @@ SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale, floa
     return canvas;
 }
 
-void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box) {
+void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box, ScreenTiles* drawnOver) {
     if (!t.text || t.text->empty() || t.color.a <= 0 || box.scale <= 0) return;
     const float scale = box.scale;
     Signature sig;
@@ -468,10 +468,18 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box) {
         // About the box centre; SDL turns clockwise, the game counter-clockwise.
         SDL_FPoint centre{box.ToOuterX(t.x + t.width * 0.5f) - dst.x, box.ToOuterY(t.y + t.height * 0.5f) - dst.y};
         SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -t.rotationDeg, &centre, SDL_FLIP_NONE);
+        if (drawnOver) {
+            const float cx = dst.x + centre.x, cy = dst.y + centre.y;
+            float far = 0;
+            for (float x : {dst.x, dst.x + dst.w})
+                for (float y : {dst.y, dst.y + dst.h}) far = std::max(far, std::hypot(x - cx, y - cy));
+            drawnOver->MarkReach(cx - far, cy - far, cx + far, cy + far);
+        }
     } else {
         dst.x = std::round(dst.x); // whole pixels, same size: copied, not resampled
         dst.y = std::round(dst.y);
         SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+        if (drawnOver) drawnOver->MarkReach(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/FontChain.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/ScreenTiles.h"
 #include "platform/render/DrawList.h"
 
 struct SDL_Renderer;
@@ -28,7 +29,8 @@ public:
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
     void BeginFrame() { ++frame_; }
-    void Draw(const DrawText& text, const Letterbox& box);
+    // `drawnOver`, when given, gets every pixel the text may have touched.
+    void Draw(const DrawText& text, const Letterbox& box, ScreenTiles* drawnOver = nullptr);
     // Drops textures not drawn for a while, and the least recently drawn ones over the memory cap.
     void EndFrame();
     // Forgets every texture (the renderer is going away or was reset).

@@ -19,10 +19,6 @@ constexpr int64_t kMaxCells = 256;
 constexpr float kSlackAbs = 1e-6f;
 constexpr float kSlackRel = 4e-6f;
 
-bool ByAreaThenOther(const ContactEvent& a, const ContactEvent& b) {
-    return a.area != b.area ? a.area < b.area : a.other < b.other;
-}
-
 } // namespace
 
 TriggerSolver::TriggerSolver(float cellSize)
@@ -680,10 +676,8 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
         ++lastExamined_;
     }
     dirty_.clear();
-    std::sort(leaves_.begin(), leaves_.end(), ByAreaThenOther);
-    std::sort(enters_.begin(), enters_.end(), ByAreaThenOther);
-    out.insert(out.end(), leaves_.begin(), leaves_.end());
-    out.insert(out.end(), enters_.begin(), enters_.end());
+    AppendByAreaThenOther(leaves_, out);
+    AppendByAreaThenOther(enters_, out);
 }
 
 void TriggerSolver::HitTest(Vec2 point, uint32_t layerMask, std::vector<ProxyId>& out) const {

@@ -493,9 +493,10 @@ int main(int argc, char** argv) {
     Check(backend.Text()->MissingGlyphs(demo.scripts, kNoPicture).empty(), "every script line character has a glyph");
     Check(backend.Text()->MissingGlyphs(*demo.arabic.text, demo.arabic.font).empty(), "the Arabic font has the label");
     Check(!Log::CapturedContains("shows as a box"), "no character fell back to a box");
-    // A size step first, then (software renderer) the exact size once it holds for two frames.
+    // A size step first, then (software renderer) the exact size once it holds for two frames; the
+    // recharge overlay's texels are kept once more for each, to blend its radial fill by hand.
     auto pictures = backend.Pictures()->GetStats();
-    Check(pictures.rasterised <= 8 && pictures.rasterised == rasterisedEarly,
+    Check(pictures.rasterised <= 10 && pictures.rasterised == rasterisedEarly,
           "4 pictures rasterised " + std::to_string(pictures.rasterised) + " times, none after the second frame");
 
     // A missing picture draws nothing, and drawing it adds nothing to what the registry logged.

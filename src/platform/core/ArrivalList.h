@@ -2,8 +2,8 @@
 // References kept in the order they were added, where removal takes out the first entry of a
 // given target. Ranges see crowds walk through them: what leaves is often, but far from always,
 // what came first, and a busy range holds thousands of entries. So beside the references each
-// entry keeps a word naming its target in a dense array, and a removal scans those, sixteen at
-// a time, touching a quarter of the memory the references take. Taking the front is
+// entry keeps a half word naming its target in a dense array, and a removal scans those, 32 at a
+// time, touching an eighth of the memory the references take. Taking the front is
 // a step of the start mark; an entry taken from the middle is blanked and squeezed out later
 // instead of shifting everything behind it.
 //
@@ -31,16 +31,17 @@ namespace platform {
 
 template <class T>
 class ArrivalList {
-    static constexpr uint32_t kSegment = 64; // entries per segment, a multiple of kChunk
-    static constexpr uint32_t kChunk = 16;   // ChunkHas reads four vectors of four
+    static constexpr uint32_t kSegment = 256; // entries per segment, a multiple of kChunk
+    static constexpr uint32_t kChunk = 32;    // ChunkHas reads four vectors of eight
 
-    // The keys first: a removal reads them, and the references only to confirm a hit. A key is
-    // the low word of the target's address (0 when blanked); it may also match other targets.
-    struct Segment {
-        uint32_t keys[kSegment];
-        Ref<T> items[kSegment];
+    // The link and the keys first, on lines of their own: a removal walks those, and reads a
+    // reference only to confirm a hit (see KeyOf; 0 when blanked).
+    struct alignas(64) Segment {
         Segment* next;
+        uint16_t keys[kSegment];
+        Ref<T> items[kSegment];
     };
+    static constexpr size_t kKeyLines = (offsetof(Segment, items) + 63) / 64;
     static_assert(std::is_trivially_destructible_v<Ref<T>> && std::is_trivially_copyable_v<Ref<T>>);
 
 public:
@@ -126,17 +127,25 @@ public:
     bool Empty() const { return span_ == 0; }
 
 private:
-    static uint32_t KeyOf(const T* target) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(target)); }
+    // A hash of the target's address: reading it needs no visit to the target, and a clash (another
+    // target with the same key, one in 65,535) is settled on the reference. Never 0, the blank.
+    static uint16_t KeyOf(const T* target) {
+        const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target)) * 0x9E3779B97F4A7C15ull;
+        const auto key = static_cast<uint16_t>(mixed >> 48);
+        return key ? key : 1;
+    }
 
     // Where the first entry of `target` sits, checked on the reference after a key matches.
     bool FindFirst(const T* target, Segment*& found, uint32_t& at) const {
-        const uint32_t key = KeyOf(target);
+        const uint16_t key = KeyOf(target);
         uint32_t i = head_;
         for (Segment* s = first_; s; s = s->next, i = 0) {
-            // The next segment's keys are on their way while this one is read.
-            if (s->next) __builtin_prefetch(s->next->keys);
+            // The next segment's link and keys are on their way while this one is read.
+            if (s->next)
+                for (size_t line = 0; line < kKeyLines; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(s->next) + 64 * line);
             const uint32_t end = s == last_ ? tail_ : kSegment;
-            const uint32_t* keys = s->keys;
+            const uint16_t* keys = s->keys;
             for (; i + kChunk <= end; i += kChunk) {
                 if (!ChunkHas(keys + i, key)) continue;
                 for (uint32_t j = i; j < i + kChunk; ++j)
@@ -155,12 +164,12 @@ private:
         }
         return false;
     }
-    static bool ChunkHas(const uint32_t* k, uint32_t key) {
+    static bool ChunkHas(const uint16_t* k, uint16_t key) {
 #if defined(__SSE2__)
-        const __m128i v = _mm_set1_epi32(static_cast<int>(key));
+        const __m128i v = _mm_set1_epi16(static_cast<short>(key));
         const __m128i* p = reinterpret_cast<const __m128i*>(k);
-        const __m128i a = _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p), v), _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), v));
-        const __m128i b = _mm_or_si128(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), v), _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), v));
+        const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(p), v), _mm_cmpeq_epi16(_mm_loadu_si128(p + 1), v));
+        const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(p + 2), v), _mm_cmpeq_epi16(_mm_loadu_si128(p + 3), v));
         return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
 #else
         uint32_t hit = 0;
@@ -177,7 +186,7 @@ private:
         Segment* free = nullptr;
         size_t segments = 0;
     };
-    static constexpr size_t kFirstSegments = 64;
+    static constexpr size_t kFirstSegments = 32;
     static Pool& ThePool() {
         static auto* pool = new Pool();
         return *pool;
@@ -186,12 +195,12 @@ private:
         Segment* s;
 #ifdef SIEGELINE_SANITIZE
         // Sanitizer builds use the plain heap, so that a segment lost by a list is reported.
-        s = static_cast<Segment*>(::operator new(sizeof(Segment)));
+        s = static_cast<Segment*>(::operator new(sizeof(Segment), std::align_val_t{alignof(Segment)}));
 #else
         Pool& p = ThePool();
         if (!p.free) {
             const size_t n = std::max(p.segments, kFirstSegments);
-            auto* block = static_cast<Segment*>(::operator new(n * sizeof(Segment)));
+            auto* block = static_cast<Segment*>(::operator new(n * sizeof(Segment), std::align_val_t{alignof(Segment)}));
             for (size_t k = 0; k < n; ++k) {
                 block[k].next = p.free;
                 p.free = block + k;
@@ -206,7 +215,7 @@ private:
     }
     static void GiveSegment(Segment* s) {
 #ifdef SIEGELINE_SANITIZE
-        ::operator delete(static_cast<void*>(s));
+        ::operator delete(static_cast<void*>(s), std::align_val_t{alignof(Segment)});
 #else
         Pool& p = ThePool();
         s->next = p.free;

@@ -417,9 +417,10 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::DestroyTree(SceneObject* o) {
-    std::vector<Transform*> children = o->transform_.children_;
+    // Snapshots: each step below takes its own entry out of the list it came from.
+    Snapshot<Transform*> children(o->transform_.children_);
     for (Transform* t : children) DestroyTree(&t->GameObject());
-    std::vector<Component*> comps = o->components_;
+    Snapshot<Component*> comps(o->components_);
     for (Component* c : comps) {
         c->destroyPending_ = true;
         DestroyComponentNow(c);
@@ -436,10 +437,14 @@ void Engine::DestroyTree(SceneObject* o) {
 
 void Engine::ProcessDestroyed() {
     for (int pass = 0; pass < 64 && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()); ++pass) {
+        // Each queue is taken whole (steps below may queue more for the next pass) and given back
+        // its room when nothing new came, so effects destroyed every few frames cost no allocation.
         std::vector<Ref<Component>> comps;
         comps.swap(destroyComponentQueue_);
         for (auto& ref : comps)
             if (Component* c = ref.Get()) DestroyComponentNow(c);
+        comps.clear();
+        if (destroyComponentQueue_.empty()) destroyComponentQueue_.swap(comps);
         std::vector<Ref<SceneObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& ref : objs) {
@@ -452,6 +457,8 @@ void Engine::ProcessDestroyed() {
             }
             DestroyTree(o);
         }
+        objs.clear();
+        if (destroyQueue_.empty()) destroyQueue_.swap(objs);
     }
     CompactLists();
 }

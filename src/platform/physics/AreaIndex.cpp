@@ -25,22 +25,24 @@ float AreaIndex::KeyRadius(const PreparedShape& s) {
     return s.kind == Shape::Kind::Circle ? s.radius : std::sqrt(s.ex * s.ex + s.ey * s.ey);
 }
 
-bool AreaIndex::OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach) const {
+bool AreaIndex::OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach,
+                        Ground& within) const {
     reach = pad_;
     if (tw_ <= 0 || ex > pad_ || ey > pad_) return false;
+    // Both terms lie within +-2^28, so their difference cannot overflow.
     auto cell = [&](float v, int32_t lo, int32_t n) {
-        const int64_t c = int64_t(CellHashGrid::FloorClamped(v * tableInvCell_)) - lo;
-        return int32_t(std::min<int64_t>(std::max<int64_t>(c, -1), n));
+        return std::min(std::max(CellHashGrid::FloorClamped(v * tableInvCell_) - lo, -1), n);
     };
     // The room left between the box and the edge of its cell grown by the pad.
     ix = cell(cx, tx0_, tw_);
     iy = cell(cy, ty0_, th_);
-    const float size = 1.0f / tableInvCell_;
-    const float x0 = float(int64_t(ix) + tx0_) * size - pad_, y0 = float(int64_t(iy) + ty0_) * size - pad_;
+    const float size = tableCell_;
+    const float x0 = float(ix + tx0_) * size - pad_, y0 = float(iy + ty0_) * size - pad_;
     const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
                                 std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
     if (room <= 0) return false;
     reach = room;
+    within = {x0, y0, x0 + size + 2 * pad_, y0 + size + 2 * pad_};
     return true;
 }
 
@@ -70,15 +72,17 @@ void AreaIndex::GatherWide(float cx, float cy, float ex, float ey, std::vector<u
     for (int32_t y = cy0; y <= cy1; ++y) {
         const size_t row = size_t(y) * size_t(tw_);
         for (uint32_t k = cellStart_[row + cx0], end = cellStart_[row + cx1 + 1]; k < end; ++k) take(cellAreas_[k]);
-        for (uint32_t k = roundStart_[row + cx0], end = roundStart_[row + cx1 + 1]; k < end; ++k) take(roundSlot_[k]);
+        for (uint32_t k = roundStart_[row + cx0], end = roundStart_[row + cx1 + 1]; k < end; ++k)
+            if (roundSlot_[k] != kNoSlot) take(roundSlot_[k]);
     }
 }
 
-float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out) {
+float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out,
+                         Ground& within) {
     run = RoundRun{};
     int32_t ix = 0, iy = 0;
     float reach = pad_;
-    if (OwnCell(cx, cy, ex, ey, ix, iy, reach)) {
+    if (OwnCell(cx, cy, ex, ey, ix, iy, reach, within)) {
         // That cell's runs hold every area within the pad of the cell, so of the box too; a cell
         // outside the table has none.
         if (ix >= 0 && ix < tw_ && iy >= 0 && iy < th_) {
@@ -93,6 +97,7 @@ float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, s
         }
     } else {
         GatherWide(cx, cy, ex, ey, out);
+        within = {cx - ex - reach, cy - ey - reach, cx + ex + reach, cy + ey + reach};
     }
     out.insert(out.end(), loose_.begin(), loose_.end());
     out.insert(out.end(), wide_.begin(), wide_.end());
@@ -229,6 +234,7 @@ void AreaIndex::Rebuild() {
     int64_t entries = 0;
     for (float cell = cellSize_;; cell *= 2) {
         tableInvCell_ = 1.0f / cell;
+        tableCell_ = 1.0f / tableInvCell_;
         CellRange all = RangeOf(shapes_[tableSlots_[0]], tableInvCell_);
         entries = 0;
         for (uint32_t slot : tableSlots_) {
@@ -258,17 +264,19 @@ void AreaIndex::Rebuild() {
     }
     for (size_t i = 1; i <= cells; ++i) {
         cellStart_[i] += cellStart_[i - 1];
-        roundStart_[i] += roundStart_[i - 1];
+        // Whole groups of four, so the round test never needs a tail of single lanes; the spare
+        // entries see nothing (mask 0) and belong to no slot.
+        roundStart_[i] = roundStart_[i - 1] + ((roundStart_[i] + (kRoundGroup - 1)) & ~(kRoundGroup - 1));
     }
     cellAreas_.resize(cellStart_[cells]);
     const size_t rounds = roundStart_[cells];
-    roundX_.resize(rounds);
-    roundY_.resize(rounds);
-    roundR_.resize(rounds);
-    roundMask_.resize(rounds);
-    roundOwner_.resize(rounds);
-    roundSlot_.resize(rounds);
-    roundId_.resize(rounds);
+    roundX_.assign(rounds, 0.0f);
+    roundY_.assign(rounds, 0.0f);
+    roundR_.assign(rounds, 0.0f);
+    roundMask_.assign(rounds, 0u);
+    roundOwner_.assign(rounds, 0u);
+    roundSlot_.assign(rounds, kNoSlot);
+    roundId_.assign(rounds, kNoSlot);
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     roundFill_.assign(roundStart_.begin(), roundStart_.end() - 1);
     for (uint32_t slot : tableSlots_) {

@@ -37,7 +37,10 @@ public:
 
     // The round areas of one table cell by value, in parallel arrays, so the commonest test reads
     // a few dense runs instead of hopping through slots. Entries of areas that left the table
-    // since it was built stay, with mask 0.
+    // since it was built stay, with mask 0. A run's length is a multiple of kRoundGroup, filled
+    // up with entries of mask 0 and slot kNoSlot.
+    static constexpr uint32_t kRoundGroup = 4;
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     struct RoundRun {
         const float* x = nullptr;
         const float* y = nullptr;
@@ -54,7 +57,12 @@ public:
     // area not listed: the pad, or more for a box small enough to be answered from the cell its
     // centre is in. Then that cell's round areas come back as `run`, the rest as slots appended
     // to `out`; otherwise `run` is empty.
-    float Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out);
+    // `within` receives the ground the box may cover, all of it, with what was listed still
+    // complete: the cell grown by the pad, or the returned distance around the box.
+    struct Ground {
+        float x0, y0, x1, y1;
+    };
+    float Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out, Ground& within);
 
 private:
     enum class Where : uint8_t { Free, Table, Loose, Wide };
@@ -72,7 +80,7 @@ private:
     void Unplace(uint32_t slot);
     void Rebuild();
     // Whether the box is answered from one table cell, and which (may lie outside the table).
-    bool OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach) const;
+    bool OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach, Ground& within) const;
     void GatherWide(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out);
     // Visits the round entries the table holds for `slot` (in every cell of its range).
     template <class F>
@@ -90,7 +98,7 @@ private:
     size_t live_ = 0, deadInTable_ = 0;
 
     // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
-    float tableInvCell_ = 1;
+    float tableInvCell_ = 1, tableCell_ = 1;
     int32_t tx0_ = 0, ty0_ = 0, tw_ = 0, th_ = 0;
     // Per cell, the areas that are not round, as slots...
     std::vector<uint32_t> cellStart_; // tw_ * th_ + 1 offsets into cellAreas_

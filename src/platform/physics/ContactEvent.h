@@ -1,6 +1,7 @@
 #pragma once
 // What a trigger solver reports: a proxy came into, or went out of, a trigger area.
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -15,5 +16,10 @@ struct ContactEvent {
 
     constexpr bool operator==(const ContactEvent&) const = default;
 };
+
+// Appends `events` to `out` sorted by (area, other), using the room after out's end to sort in,
+// so a step that fits the reserved room allocates nothing; `events` is left in any order. Events
+// with the same pair are equal in every field, so the result is the same as any other sort's.
+void AppendByAreaThenOther(std::vector<ContactEvent>& events, std::vector<ContactEvent>& out);
 
 } // namespace platform

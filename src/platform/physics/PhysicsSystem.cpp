@@ -104,16 +104,26 @@ void PhysicsSystem::Physics() {
     silencedSinceStep_ = 0;
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
     dispatching_.assign(events_.begin(), events_.end());
-    // Listeners look at the other collider and its object (its tag, say), which sit scattered over
-    // the heap: both are asked for a few events ahead, the collider first, as the object is found
-    // through it.
+    // Dispatch reads both colliders' flags and handles, and listeners look at the other one's
+    // object (its handle, its tag), all scattered over the heap. They are asked for in two stages
+    // ahead of the event: the colliders first, then the object, found through the collider once
+    // its line is in. A heap object's first fields may straddle two lines, so both are asked for.
     const size_t n = dispatching_.size();
     auto collider = [&](ProxyId id) { return id < byProxy_.size() ? byProxy_[id] : nullptr; };
+    auto lines = [](const void* p, size_t bytes) {
+        const char* c = static_cast<const char*>(p);
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+        __builtin_prefetch(c + bytes - 1);
+    };
+    constexpr size_t kColliderAhead = 16, kObjectAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + 8 < n)
-            if (const Collider* o = collider(dispatching_[i + 8].other)) __builtin_prefetch(o);
-        if (i + 4 < n)
-            if (const Collider* o = collider(dispatching_[i + 4].other)) __builtin_prefetch(&o->GameObject().Tag());
+        if (i + kColliderAhead < n) {
+            const ContactEvent& e = dispatching_[i + kColliderAhead];
+            if (const Collider* a = collider(e.area)) lines(a, 64);
+            if (const Collider* o = collider(e.other)) lines(o, 64);
+        }
+        if (i + kObjectAhead < n)
+            if (const Collider* o = collider(dispatching_[i + kObjectAhead].other)) lines(&o->GameObject(), 96);
         Dispatch(dispatching_[i]);
     }
 }

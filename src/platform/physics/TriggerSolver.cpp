@@ -19,16 +19,11 @@ constexpr int64_t kMaxCells = 256;
 constexpr float kSlackAbs = 1e-6f;
 constexpr float kSlackRel = 4e-6f;
 
-bool ByAreaThenOther(const ContactEvent& a, const ContactEvent& b) {
-    return a.area != b.area ? a.area < b.area : a.other < b.other;
-}
-
 } // namespace
 
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),
-      maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.01f * cellSize_),
-      closeClearance_(0.125f * cellSize_),
+      maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.001f * cellSize_),
       areas_(cellSize_, pad_) {
     std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoBlock);
 }
@@ -53,11 +48,11 @@ uint32_t TriggerSolver::NextMark() {
     return markStamp_;
 }
 
-void TriggerSolver::MarkDirty(ProxyId id) {
+void TriggerSolver::MarkDirty(ProxyId id, float fromX, float fromY) {
     uint16_t& f = hot_[id].flags;
     if ((f & (kDirty | kEnabled)) != kEnabled) return;
     f |= kDirty;
-    dirty_.push_back(id);
+    dirty_.push_back({id, fromX, fromY});
 }
 
 void TriggerSolver::QueueArea(ProxyId id) {
@@ -123,11 +118,11 @@ void TriggerSolver::Reshape(ProxyId id, const Shape& shape) {
     }
 }
 
-void TriggerSolver::Moved(ProxyId id) {
+void TriggerSolver::Moved(ProxyId id, float fromX, float fromY) {
     const Hot& h = hot_[id];
     if (!(h.flags & kEnabled)) return;
     if (h.flags & kTrigger) QueueArea(id);
-    if (!(h.flags & kDirty) && !h.zone.Holds(h.cx, h.cy)) MarkDirty(id);
+    if (!(h.flags & kDirty) && !h.zone.Holds(h.cx, h.cy)) MarkDirty(id, fromX, fromY);
 }
 
 void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
@@ -338,7 +333,7 @@ void TriggerSolver::UpdateArea(ProxyId a) {
 }
 
 // Phase two: a proxy that left its zone is tested against every area near it.
-void TriggerSolver::Examine(ProxyId t) {
+void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     Hot& h = hot_[t];
     PreparedShape s;
     if (h.kind == Shape::Kind::Circle) {
@@ -354,16 +349,15 @@ void TriggerSolver::Examine(ProxyId t) {
     float clearance = maxReach_, widest = 0;
     candidates_.clear();
     AreaIndex::RoundRun run;
-    const float room = areas_.Gather(s.cx, s.cy, s.ex, s.ey, run, candidates_);
+    AreaIndex::Ground within;
+    const float room = areas_.Gather(s.cx, s.cy, s.ex, s.ey, run, candidates_, within);
     const size_t most = candidates_.size() + run.count;
     // Written by index and counted without branching on the verdict, which is a coin toss.
     if (found_.size() < most) found_.resize(most);
     near_.Reserve(most + 4); // the round run is written four at a time
-    close_.Reserve(most);
     ProxyId* found = found_.data();
     size_t foundCount = 0;
     near_.count = 0;
-    close_.count = 0;
     auto probe = [&](uint32_t slot) {
         const AreaIndex::Keys& k = areas_.KeysOf(slot);
         if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) return;
@@ -388,7 +382,6 @@ void TriggerSolver::Examine(ProxyId t) {
         found[foundCount] = k.id;
         foundCount += p.overlap;
         near_.Append(ox, oy, rs, p.clearance);
-        if (p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
     };
     if (round) {
         clearance = ProbeRoundRun(run, t, s, layer, owner, clearance, found, foundCount);
@@ -426,19 +419,29 @@ void TriggerSolver::Examine(ProxyId t) {
 
     const float slack = kSlackAbs + kSlackRel * (std::fabs(s.cx) + std::fabs(s.cy) + widest);
     SafeZone& z = h.zone;
-    const float hx = s.cx - z.x, hy = s.cy - z.y;
-    const float drift = std::sqrt(hx * hx + hy * hy);
     // A heading is worth trying unless the last one failed: the proxy left its capsule sideways
-    // or backwards rather than past the far end.
-    const bool tryHeading =
-        (h.flags & kExamined) && drift > slack && (z.length == 0 || hx * z.ux + hy * z.uy > z.length);
+    // or backwards rather than past the far end. Then the step that took it out is the better
+    // guess (it has just turned a corner, say).
+    float hx = s.cx - z.x, hy = s.cy - z.y;
+    float drift = std::sqrt(hx * hx + hy * hy);
+    bool tryHeading = (h.flags & kExamined) && drift > slack && (z.length == 0 || hx * z.ux + hy * z.uy > z.length);
+    if (!tryHeading) {
+        const float sx = s.cx - fromX, sy = s.cy - fromY, step = std::sqrt(sx * sx + sy * sy);
+        if (step > slack) { // false without a step (NaN)
+            tryHeading = true;
+            hx = sx;
+            hy = sy;
+            drift = step;
+        }
+    }
     const float disc = std::max(clearance - slack, 0.0f);
     z = SafeZone{s.cx, s.cy, 0, 0, 0, disc};
     if (tryHeading && disc > 0) {
         // Narrower than the disc, so the capsule can stretch towards the nearest outline too.
         const float inv = 1.0f / drift;
         SafeZone capsule{s.cx, s.cy, hx * inv, hy * inv, 0, std::min(0.5f * disc, capsuleRadius_)};
-        capsule.length = ReachAlong(capsule, std::min(room, maxReach_), slack, disc);
+        const float along = std::max(room, RoomAlong(within, s, capsule));
+        capsule.length = ReachAlong(capsule, std::min(along, maxReach_), slack, disc);
         if (capsule.length + capsule.radius > disc) z = capsule;
     }
     RegisterTarget(t, s);
@@ -464,7 +467,6 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
     const __m128i vlayer = _mm_set1_epi32(int32_t(layer)), vowner = _mm_set1_epi32(int32_t(owner));
     const __m128i vid = _mm_set1_epi32(int32_t(t)), zero = _mm_setzero_si128();
     __m128 least = _mm_set1_ps(clearance);
-    const __m128 close = _mm_set1_ps(closeClearance_);
     for (; k + 4 <= run.count; k += 4) {
         const __m128 dx = _mm_sub_ps(vx, _mm_loadu_ps(run.x + k));
         const __m128 dy = _mm_sub_ps(vy, _mm_loadu_ps(run.y + k));
@@ -485,10 +487,6 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         _mm_storeu_ps(nc + k, cs);
         for (int bits = _mm_movemask_ps(_mm_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
             found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
-        for (int bits = _mm_movemask_ps(_mm_cmplt_ps(cs, close)); bits; bits &= bits - 1) {
-            const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
-            close_.Append(nx[j], ny[j], nr[j], nc[j]);
-        }
     }
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, least);
@@ -504,13 +502,25 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         ny[k] = dy;
         nr[k] = rs;
         nc[k] = c;
-        if (c < closeClearance_) close_.Append(dx, dy, rs, c);
         found[fc] = run.id[k];
         fc += seen && d2 <= rs * rs;
     }
     near_.count += run.count;
     foundCount = fc;
     return clearance;
+}
+
+// How far a capsule may run, its radius included, while the proxy's box stays on the ground
+// whose areas were all listed. The radial room holds in every direction; this one is often longer
+// towards the far side of the cell.
+float TriggerSolver::RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float lx = kInf, ly = kInf;
+    if (z.ux > 0) lx = (within.x1 - s.ex - z.radius - s.cx) / z.ux;
+    if (z.ux < 0) lx = (within.x0 + s.ex + z.radius - s.cx) / z.ux;
+    if (z.uy > 0) ly = (within.y1 - s.ey - z.radius - s.cy) / z.uy;
+    if (z.uy < 0) ly = (within.y0 + s.ey + z.radius - s.cy) / z.uy;
+    return std::min(lx, ly) + z.radius;
 }
 
 // How far along its heading a proxy just examined may go, keeping its zone's radius around it,
@@ -525,11 +535,7 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack, floa
     if (!(start > 0)) return start - slack;
     float reach = start;
     bool stuck = false;
-    // The close pairs first: a pair further out than the close clearance cannot stop the walk
-    // short of that, so if they already stop it there, the rest need not be looked at. A pair on
-    // its outline is always a close one.
-    if (!Walk(close_, z, slack, start, disc, reach, stuck)) return reach;
-    if (reach > closeClearance_ - z.radius - slack && !Walk(near_, z, slack, start, disc, reach, stuck)) return reach;
+    if (!Walk(near_, z, slack, start, disc, reach, stuck)) return reach;
     return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
 }
 
@@ -624,17 +630,17 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
     // The proxies to examine are scattered over the arrays; their second lines (and long inside
     // lists) are asked for a few examinations ahead, so the misses overlap instead of queueing.
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) __builtin_prefetch(&seen_[dirty_[i]]);
+    for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) __builtin_prefetch(&seen_[dirty_[i].id]);
     for (size_t i = 0; i < dirty_.size(); ++i) {
-        const ProxyId t = dirty_[i];
+        const ProxyId t = dirty_[i].id;
         if (i + kAhead < dirty_.size()) {
-            const ProxyId n = dirty_[i + kAhead];
+            const ProxyId n = dirty_[i + kAhead].id;
             __builtin_prefetch(&seen_[n]);
             __builtin_prefetch(&overflow_[n]);
         }
         if (i + kAhead / 2 < dirty_.size()) {
             // Its second line has had time to arrive: now the list it points at.
-            const ProxyId n = dirty_[i + kAhead / 2];
+            const ProxyId n = dirty_[i + kAhead / 2].id;
             if (const uint32_t count = seen_[n].count; count > Seen::kInline) {
                 const ProxyId* list = overflowStore_.data() + overflow_[n].at;
                 for (uint32_t at = 0; at < count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
@@ -644,14 +650,12 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
         if (!(f & kDirty)) continue;
         f &= ~kDirty;
         if (!(f & kEnabled)) continue;
-        Examine(t);
+        Examine(t, dirty_[i].fromX, dirty_[i].fromY);
         ++lastExamined_;
     }
     dirty_.clear();
-    std::sort(leaves_.begin(), leaves_.end(), ByAreaThenOther);
-    std::sort(enters_.begin(), enters_.end(), ByAreaThenOther);
-    out.insert(out.end(), leaves_.begin(), leaves_.end());
-    out.insert(out.end(), enters_.begin(), enters_.end());
+    AppendByAreaThenOther(leaves_, out);
+    AppendByAreaThenOther(enters_, out);
 }
 
 void TriggerSolver::HitTest(Vec2 point, uint32_t layerMask, std::vector<ProxyId>& out) const {

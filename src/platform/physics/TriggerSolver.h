@@ -14,6 +14,7 @@
 // Memory is flat arrays indexed by ProxyId; after warm-up a Step allocates nothing.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/AreaIndex.h"
@@ -41,10 +42,11 @@ public:
         Hot& h = hot_[id];
         if (!h.SameOutline(shape)) return Reshape(id, shape);
         if (shape.center.x == h.cx && shape.center.y == h.cy) return;
+        const float fromX = h.cx, fromY = h.cy;
         h.cx = shape.center.x;
         h.cy = shape.center.y;
-        if ((h.flags & (kEnabled | kTrigger | kDirty)) != kEnabled) return Moved(id);
-        if (!h.zone.Holds(h.cx, h.cy)) MarkDirty(id);
+        if ((h.flags & (kEnabled | kTrigger | kDirty)) != kEnabled) return Moved(id, fromX, fromY);
+        if (!h.zone.Holds(h.cx, h.cy)) MarkDirty(id, fromX, fromY);
     }
 
     // Disabling drops every contact of the proxy without events, on both sides. Enabling starts
@@ -157,18 +159,20 @@ private:
     void ReleaseOverflow(ProxyId id);
     bool DropInside(ProxyId id, ProxyId area);
     void Reshape(ProxyId id, const Shape& shape);
-    void Moved(ProxyId id);
-    void MarkDirty(ProxyId id);
+    void Moved(ProxyId id, float fromX, float fromY);
+    static constexpr float kNoStep = std::numeric_limits<float>::quiet_NaN();
+    void MarkDirty(ProxyId id, float fromX = kNoStep, float fromY = kNoStep);
     void QueueArea(ProxyId id);
     uint32_t NextVisit();
     uint32_t NextMark();
 
     void UpdateArea(ProxyId id);
-    void Examine(ProxyId id);
+    void Examine(ProxyId id, float fromX, float fromY);
     // The round areas of a cell against a round proxy: appends to near_ and to `found` (the areas
     // overlapped), returns the least clearance.
     float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
                         uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
+    static float RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z);
     float ReachAlong(const SafeZone& z, float room, float slack, float disc) const;
     static bool Walk(const NearList& n, const SafeZone& z, float slack, float start, float disc, float& reach,
                      bool& stuck);
@@ -182,8 +186,7 @@ private:
     float pad_;           // areas farther than this from a proxy are not looked at...
     float maxReach_;      // ... so no zone reaches farther than this from its start
     float gridExtent_;    // proxies wider than this (half size) are kept off the target grid
-    float capsuleRadius_; // a narrow capsule reaches further, a wide one forgives a turn
-    float closeClearance_; // pairs nearer than this are walked along first
+    float capsuleRadius_; // a narrow capsule reaches further and stops nearer an outline; walkers go straight
 
     // Per proxy, indexed by ProxyId.
     std::vector<Hot> hot_;
@@ -211,10 +214,16 @@ private:
     CellHashGrid targetGrid_; // examined proxies, in the cell of their zone's start
     std::vector<ProxyId> wideTargets_;
 
-    std::vector<ProxyId> freeIds_, dirty_, areaQueue_, found_;
+    // To be examined, with where each was before the move that took it out of its zone (NaN if
+    // it did not leave by moving): the last step is the best guess at where it is heading.
+    struct DirtyEntry {
+        ProxyId id;
+        float fromX, fromY;
+    };
+    std::vector<DirtyEntry> dirty_;
+    std::vector<ProxyId> freeIds_, areaQueue_, found_;
     // The areas the current examination looks at.
     NearList near_;
-    NearList close_; // those of near_ with a clearance below closeClearance_
     std::vector<uint32_t> candidates_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;

@@ -22,6 +22,7 @@
 #include "platform/backend/sdl/SdlPictureCache.h"
 #include "platform/backend/sdl/SdlStaticLayer.h"
 #include "platform/backend/sdl/SdlTextRenderer.h"
+#include "platform/backend/sdl/TriangleBlend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 
@@ -417,7 +418,8 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     const SDL_Color color = ToSdl(s.color);
     const bool radial = s.fill == FillMethod::Radial360 && s.fillAmount < 1;
 
-    auto drawTriangles = [&](SDL_Texture* texture) {
+    // `picture`: the texture's own entry, when it is a picture's.
+    auto drawTriangles = [&](SDL_Texture* texture, const SdlPictureCache::Texture* picture) {
         BuildSpriteTriangles(s, triangles_);
         if (triangles_.empty()) return;
         vertices_.resize(triangles_.size());
@@ -425,7 +427,8 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             const SpriteVertex& v = triangles_[i];
             vertices_[i] = SDL_Vertex{{box.ToOuterX(v.x), box.ToOuterY(v.y)}, color, {v.u, v.v}};
         }
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+        if (!picture || !BlendTrianglesIntoWindow(s.picture, *picture))
+            SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
         if (marking_) {
             float left = vertices_[0].position.x, right = left, top = vertices_[0].position.y, bottom = top;
             for (const SDL_Vertex& v : vertices_) {
@@ -452,7 +455,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             SDL_RenderFillRectF(renderer_, &r);
             MarkDrawn(r.x, r.y, r.x + r.w, r.y + r.h);
         } else {
-            drawTriangles(nullptr);
+            drawTriangles(nullptr, nullptr);
         }
         return;
     }
@@ -463,7 +466,7 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     SDL_SetTextureAlphaMod(tex.texture, color.a);
     SDL_SetTextureBlendMode(tex.texture, tex.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (radial) {
-        drawTriangles(tex.texture);
+        drawTriangles(tex.texture, &tex);
         return;
     }
     SpriteCrop c = CropForFill(s);
@@ -536,6 +539,27 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -s.rotationDeg, &centre, static_cast<SDL_RendererFlip>(flip));
         MarkTurned(dst.x, dst.y, dst.w, dst.h, dst.x + centre.x, dst.y + centre.y);
     }
+}
+
+bool SdlBackend::BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCache::Texture& tex) {
+    // Only into the software renderer's own window surface, and only where the texture blends
+    // (an opaque picture drawn opaque is copied texel for texel, which SDL does fast enough).
+    if (!software_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureBlendMode(tex.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    float scaleX = 0, scaleY = 0;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    SDL_Surface* pixels = pictures_->Pixels(picture, tex);
+    SDL_Surface* target = pixels ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!target) return false;
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    // What is queued goes first: it lies underneath.
+    if (SDL_RenderFlush(renderer_) != 0) return false;
+    return TriangleBlend::Draw(target, clip, pixels, vertices_.data(), static_cast<int>(vertices_.size()));
 }
 
 void SdlBackend::MarkTurned(float left, float top, float width, float height, float centreX, float centreY) {

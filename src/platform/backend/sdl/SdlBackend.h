@@ -11,6 +11,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/Letterbox.h"
 #include "platform/backend/sdl/ScreenTiles.h"
+#include "platform/backend/sdl/SdlPictureCache.h"
 #include "platform/backend/sdl/SpriteGeometry.h"
 
 struct SDL_Window;
@@ -78,6 +79,9 @@ private:
     void ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight);
     static SDL_Rect CanvasRect(const Letterbox& box);
     void DrawOneSprite(const DrawSprite& s, const Letterbox& box);
+    // The triangles in vertices_ of a picture's texture blended straight into the window surface,
+    // as SDL would blend them but quicker; false when that cannot be done here (SDL draws them).
+    bool BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCache::Texture& tex);
     // What a drawing call may have touched, in output pixels, while the moving part is drawn.
     void MarkDrawn(float left, float top, float right, float bottom) {
         if (marking_) drawnNow_.MarkReach(left, top, right, bottom);

@@ -48,6 +48,33 @@ size_t BytesOf(const SdlPictureCache::Texture& t) { return static_cast<size_t>(t
 
 } // namespace
 
+void SdlPictureCache::FreeSurface::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+size_t SdlPictureCache::EntryBytes(const Entry& e) {
+    return BytesOf(e.tex) + (e.pixels ? static_cast<size_t>(e.pixels->h) * e.pixels->pitch : 0);
+}
+
+SDL_Surface* SdlPictureCache::Pixels(PictureId picture, const Texture& texture) {
+    auto it = entries_.find(KeyOf(picture, texture.rasterWidth));
+    if (it == entries_.end() || it->second.tex.texture != texture.texture || !texture.texture) return nullptr;
+    Entry& e = it->second;
+    if (!e.pixels && !e.pixelsFailed) {
+        const PictureEntry& entry = PictureRegistry::Get(picture);
+        Source& src = SourceOf(picture, entry);
+        // The raster the texture was made from, made again: the same picture at the same width
+        // gives the same pixels.
+        SDL_Surface* raster = src.failed ? nullptr : Rasterise(picture, entry, src, texture.rasterWidth);
+        if (raster && (raster->w != texture.width || raster->h != texture.height)) {
+            SDL_FreeSurface(raster);
+            raster = nullptr;
+        }
+        e.pixels.reset(raster);
+        e.pixelsFailed = raster == nullptr;
+        if (raster) bytes_ += static_cast<size_t>(raster->h) * raster->pitch;
+    }
+    return e.pixels.get();
+}
+
 SdlPictureCache::SdlPictureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
@@ -334,7 +361,7 @@ void SdlPictureCache::EndFrame() {
             stretched_.erase(it);
         } else {
             auto it = entries_.find(a.key);
-            bytes_ -= BytesOf(it->second.tex);
+            bytes_ -= EntryBytes(it->second);
             SDL_DestroyTexture(it->second.tex.texture);
             entries_.erase(it);
         }

@@ -67,6 +67,11 @@ public:
     // Larger turned pictures are turned on every copy instead: they are few and would fill memory.
     static constexpr int kMaxTurnedSide = 384;
 
+    // The pixels of a texture Get gave for this picture, kept beside it from the first time they
+    // are asked for (drawing a radial fill by hand needs the texels); nullptr when they cannot be
+    // had (the texture is not the picture's current one, or rasterising failed).
+    SDL_Surface* Pixels(PictureId picture, const Texture& texture);
+
     // The raster width an SVG gets when it must be at least `wanted` pixels wide.
     static int SizeStep(float wanted);
 
@@ -78,11 +83,17 @@ public:
     Stats GetStats() const { return {entries_.size() + turned_.size() + stretched_.size(), bytes_, rasterised_}; }
 
 private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const;
+    };
     struct Entry {
         Texture tex;
         uint64_t lastUse = 0;
         std::unique_ptr<PicturePieces> pieces; // what tex.pieces points to
+        std::unique_ptr<SDL_Surface, FreeSurface> pixels; // what Pixels gave, once asked for
+        bool pixelsFailed = false;
     };
+    static size_t EntryBytes(const Entry& e);
     struct Source {
         std::vector<unsigned char> svg; // the file, kept so more sizes rasterise without disk reads
         int nativeWidth = 0, nativeHeight = 0;

@@ -1,0 +1,36 @@
+// The order a step's events are handed on in: by area, then by the proxy seen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/physics/ContactEvent.h"
+
+using namespace platform;
+
+// Against a plain comparison sort, for lists below and above where the byte passes take over,
+// with ids small and large (so passes are skipped or not), repeats, and events already in `out`
+// that must stay where they are.
+TEST(ContactEvents, AppendedInAreaThenOtherOrder) {
+    std::mt19937 rng(5);
+    struct Case {
+        size_t count;
+        uint32_t maxId;
+    };
+    const Case cases[] = {{0, 10}, {1, 10}, {63, 300}, {64, 300}, {65, 3}, {700, 6000}, {2000, 0xFFFFFFFFu}, {300, 1}};
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<uint32_t> id(0, c.maxId);
+        std::vector<ContactEvent> events, out = {{7, 7, true}, {1, 2, false}};
+        // One list holds entries or leaves only, as a step's lists do.
+        for (size_t i = 0; i < c.count; ++i) events.push_back({id(rng), id(rng), c.count % 2 == 0});
+        for (size_t i = 0; i + 10 < c.count; i += 10) events[i + 5] = events[i]; // the same pair twice
+        std::vector<ContactEvent> expected = out, sorted = events;
+        std::sort(sorted.begin(), sorted.end(), [](const ContactEvent& a, const ContactEvent& b) {
+            return a.area != b.area ? a.area < b.area : a.other < b.other;
+        });
+        expected.insert(expected.end(), sorted.begin(), sorted.end());
+        AppendByAreaThenOther(events, out);
+        EXPECT_EQ(out, expected) << c.count << " events up to " << c.maxId;
+    }
+}

@@ -24,7 +24,7 @@ constexpr float kSlackRel = 4e-6f;
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),
       maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.001f * cellSize_),
-      areas_(cellSize_, pad_) {
+      closeClearance_(0.125f * cellSize_), areas_(cellSize_, pad_) {
     std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoBlock);
 }
 
@@ -355,6 +355,10 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     // Written by index and counted without branching on the verdict, which is a coin toss.
     if (found_.size() < most) found_.resize(most);
     near_.Reserve(most + 4); // the round run is written four at a time
+    // Among many near areas, the walk along the heading looks at the close ones first.
+    closeFirst_ = most > kCloseFirstAt;
+    if (closeFirst_) close_.Reserve(most);
+    close_.count = 0;
     ProxyId* found = found_.data();
     size_t foundCount = 0;
     near_.count = 0;
@@ -382,9 +386,11 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
         found[foundCount] = k.id;
         foundCount += p.overlap;
         near_.Append(ox, oy, rs, p.clearance);
+        if (closeFirst_ && p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
     };
     if (round) {
-        clearance = ProbeRoundRun(run, t, s, layer, owner, clearance, found, foundCount);
+        clearance = closeFirst_ ? ProbeRoundRun<true>(run, t, s, layer, owner, clearance, found, foundCount)
+                                : ProbeRoundRun<false>(run, t, s, layer, owner, clearance, found, foundCount);
     } else {
         for (uint32_t k = 0; k < run.count; ++k)
             if (run.mask[k] != 0) probe(run.slot[k]);
@@ -450,6 +456,7 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
 // The verdict is the same expression as ProbeShapes' circle case, lane by lane, so it agrees
 // with the reference bit for bit. Every entry of the run goes to near_, one that does not see the
 // proxy (or left the table) with an infinite clearance, which nothing downstream acts on.
+template <bool kClose>
 float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s,
                                    uint32_t layer, uint32_t owner, float clearance, ProxyId* found,
                                    size_t& foundCount) {
@@ -467,6 +474,7 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
     const __m128i vlayer = _mm_set1_epi32(int32_t(layer)), vowner = _mm_set1_epi32(int32_t(owner));
     const __m128i vid = _mm_set1_epi32(int32_t(t)), zero = _mm_setzero_si128();
     __m128 least = _mm_set1_ps(clearance);
+    const __m128 close = _mm_set1_ps(closeClearance_);
     for (; k + 4 <= run.count; k += 4) {
         const __m128 dx = _mm_sub_ps(vx, _mm_loadu_ps(run.x + k));
         const __m128 dy = _mm_sub_ps(vy, _mm_loadu_ps(run.y + k));
@@ -487,6 +495,12 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         _mm_storeu_ps(nc + k, cs);
         for (int bits = _mm_movemask_ps(_mm_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
             found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+        if constexpr (kClose) {
+            for (int bits = _mm_movemask_ps(_mm_cmplt_ps(cs, close)); bits; bits &= bits - 1) {
+                const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
+                close_.Append(nx[j], ny[j], nr[j], nc[j]);
+            }
+        }
     }
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, least);
@@ -502,6 +516,7 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         ny[k] = dy;
         nr[k] = rs;
         nc[k] = c;
+        if (kClose && c < closeClearance_) close_.Append(dx, dy, rs, c);
         found[fc] = run.id[k];
         fc += seen && d2 <= rs * rs;
     }
@@ -535,6 +550,13 @@ float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack, floa
     if (!(start > 0)) return start - slack;
     float reach = start;
     bool stuck = false;
+    if (closeFirst_) {
+        // A pair further out than the close clearance cannot stop the walk short of that, so if
+        // the close ones already stop it there, the rest need not be looked at. A pair on its
+        // outline is always a close one.
+        if (!Walk(close_, z, slack, start, disc, reach, stuck)) return reach;
+        if (!(reach > closeClearance_ - z.radius - slack)) return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
+    }
     if (!Walk(near_, z, slack, start, disc, reach, stuck)) return reach;
     return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
 }

@@ -170,6 +170,7 @@ private:
     void Examine(ProxyId id, float fromX, float fromY);
     // The round areas of a cell against a round proxy: appends to near_ and to `found` (the areas
     // overlapped), returns the least clearance.
+    template <bool kClose>
     float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
                         uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
     static float RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z);
@@ -187,6 +188,7 @@ private:
     float maxReach_;      // ... so no zone reaches farther than this from its start
     float gridExtent_;    // proxies wider than this (half size) are kept off the target grid
     float capsuleRadius_; // a narrow capsule reaches further and stops nearer an outline; walkers go straight
+    float closeClearance_; // with many near areas, pairs nearer than this are walked along first
 
     // Per proxy, indexed by ProxyId.
     std::vector<Hot> hot_;
@@ -224,6 +226,9 @@ private:
     std::vector<ProxyId> freeIds_, areaQueue_, found_;
     // The areas the current examination looks at.
     NearList near_;
+    static constexpr size_t kCloseFirstAt = 24;
+    NearList close_;         // those of near_ with a clearance below closeClearance_ ...
+    bool closeFirst_ = false; // ... kept when there are more than kCloseFirstAt
     std::vector<uint32_t> candidates_;
     std::vector<ContactEvent> enters_, leaves_;
     size_t lastExamined_ = 0;

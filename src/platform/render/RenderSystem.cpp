@@ -25,6 +25,14 @@ RenderSystem::Bucket& RenderSystem::BucketFor(int order) {
 
 void RenderSystem::Add(WorldDrawable* d) {
     Bucket& b = BucketFor(d->SortingOrder());
+    // A full bucket makes room for every drawable that exists and has not woken yet, as they may
+    // all wake into this order: an effect first switched on mid-battle then finds its room.
+    if (b.items.size() == b.items.capacity()) {
+        const size_t waiting = drawables_ > count_ ? drawables_ - count_ : 0;
+        const size_t room = std::max(2 * b.items.size(), b.items.size() + waiting); // d is one of them
+        b.items.reserve(room);
+        b.drawables.reserve(room);
+    }
     uint64_t seq = d->GameObject().CreationSeq();
     size_t at = b.items.size();
     // Almost always the newest object: it goes last. An older one (its order changed) is slotted in.

@@ -76,6 +76,8 @@ private:
 
     std::vector<Bucket> buckets_; // by drawing order
     size_t count_ = 0;
+    friend class WorldDrawable;
+    size_t drawables_ = 0; // in existence, in a list or not yet woken
 };
 
 } // namespace platform

@@ -5,6 +5,13 @@
 
 namespace platform {
 
+// Counted, so the render system knows how many drawables could still wake into its lists.
+WorldDrawable::WorldDrawable() {
+    hearsRunning_ = true;
+    ++RenderSystem::Get().drawables_;
+}
+WorldDrawable::~WorldDrawable() { --RenderSystem::Get().drawables_; }
+
 void WorldDrawable::SetSortingOrder(int order) {
     if (order == sortingOrder_) return;
     sortingOrder_ = order;

@@ -13,7 +13,8 @@ struct DrawList;
 
 class WorldDrawable : public Component {
 public:
-    WorldDrawable() { hearsRunning_ = true; }
+    WorldDrawable();
+    ~WorldDrawable() override;
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
 

@@ -50,15 +50,25 @@ void RenderSystem::Add(WorldDrawable* d) {
     for (size_t i = at; i < b.drawables.size(); ++i)
         if (b.drawables[i]) b.drawables[i]->drawIndex_ = i;
     d->drawBucketOrder_ = b.order;
+    d->drawBucket_ = static_cast<size_t>(&b - buckets_.data());
     ++count_;
 }
 
-RenderSystem::Item* RenderSystem::Find(WorldDrawable* d) {
+// The bucket a drawable was put in: where it was last seen, unless an order made since has moved it.
+RenderSystem::Bucket* RenderSystem::BucketOf(WorldDrawable* d) {
+    if (d->drawBucket_ < buckets_.size() && buckets_[d->drawBucket_].order == d->drawBucketOrder_)
+        return &buckets_[d->drawBucket_];
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), d->drawBucketOrder_,
                                [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != d->drawBucketOrder_) return nullptr;
-    if (d->drawIndex_ >= it->drawables.size() || it->drawables[d->drawIndex_] != d) return nullptr;
-    return &it->items[d->drawIndex_];
+    d->drawBucket_ = static_cast<size_t>(it - buckets_.begin());
+    return &*it;
+}
+
+RenderSystem::Item* RenderSystem::Find(WorldDrawable* d) {
+    Bucket* b = BucketOf(d);
+    if (!b || d->drawIndex_ >= b->drawables.size() || b->drawables[d->drawIndex_] != d) return nullptr;
+    return &b->items[d->drawIndex_];
 }
 
 void RenderSystem::SetRunning(WorldDrawable* d, bool running) {
@@ -99,10 +109,9 @@ void RenderSystem::Refresh(SpriteDrawer* d) {
 }
 
 void RenderSystem::Remove(WorldDrawable* d) {
-    auto it = std::lower_bound(buckets_.begin(), buckets_.end(), d->drawBucketOrder_,
-                               [](const Bucket& b, int o) { return b.order < o; });
-    if (it == buckets_.end() || it->order != d->drawBucketOrder_) return;
-    Bucket& b = *it;
+    Bucket* found = BucketOf(d);
+    if (!found) return;
+    Bucket& b = *found;
     if (d->drawIndex_ >= b.drawables.size() || b.drawables[d->drawIndex_] != d) return;
     b.items[d->drawIndex_] = Item{};
     b.drawables[d->drawIndex_] = nullptr;
@@ -181,12 +190,17 @@ void RenderSystem::Draw(DrawList& list) {
     for (const Bucket& b : buckets_) {
         const Item* items = b.items.data();
         const size_t n = b.items.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) store.Prefetch(items[i + kAhead].slot);
+        auto step = [&](size_t i) __attribute__((always_inline)) {
             const Item& item = items[i];
             if ((item.flags & kDraws) == kDraws) EmitSprite(item, store, list, view);
             else if ((item.flags & (kRunning | kSprite)) == kRunning) b.drawables[i]->Emit(list, view);
+        };
+        size_t i = 0;
+        for (; i + kAhead < n; ++i) {
+            store.Prefetch(items[i + kAhead].slot);
+            step(i);
         }
+        for (; i < n; ++i) step(i);
     }
 }
 

@@ -70,6 +70,7 @@ private:
         size_t dead = 0;
         uint64_t newest = 0; // the latest creation ever added: anything older must be slotted in
     };
+    Bucket* BucketOf(WorldDrawable* d);
     Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);
     static void Compact(Bucket& b);

@@ -32,6 +32,7 @@ private:
     friend class RenderSystem;
     int sortingOrder_ = 0;
     int drawBucketOrder_ = 0;
+    size_t drawBucket_ = 0; // where its bucket last stood among the others: a page turn finds it at once
     size_t drawIndex_ = 0;
     uint32_t placementSlot_ = 0;
     bool registered_ = false;

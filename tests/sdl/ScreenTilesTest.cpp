@@ -59,6 +59,39 @@ TEST(ScreenTilesTest, RectanglesCoverTheMarkedTilesOnceAndStopAtTheEdge) {
     EXPECT_TRUE(tiles.Empty());
 }
 
+// An opaque copy overwrites only the tiles wholly inside it (and inside the clip); what the next
+// frame may leave out is what was drawn over and overwritten whole.
+TEST(ScreenTilesTest, TilesCoveredWholeAndTheSetsBetweenFrames) {
+    ScreenTiles covered;
+    covered.Reset(100, 50);
+    covered.MarkCovered(10, 0, 70, 40, 0, 0, 100, 50); // whole tiles: columns 1-3, rows 0-1
+    covered.MarkCovered(90, 0, 200, 30, 0, 0, 100, 50); // to the edge: the narrow last column
+    covered.MarkCovered(0, 0, 100, 50, 20, 0, 30, 50);  // clipped to less than a tile: none
+    const std::vector<int> hits = Coverage(covered);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const int c = x / 16, r = y / 16;
+            const bool want = (c >= 1 && c <= 3 && r <= 1) || (c == 6 && r == 0);
+            ASSERT_EQ(hits[static_cast<size_t>(y) * 100 + x], want ? 1 : 0) << x << "," << y;
+        }
+
+    ScreenTiles drawn;
+    drawn.Reset(100, 50);
+    drawn.Mark(0, 0, 40, 20); // columns 0-2, rows 0-1
+    ScreenTiles putBack = drawn, leftOut = drawn;
+    putBack.Remove(covered);
+    leftOut.KeepCommon(covered);
+    EXPECT_EQ(putBack.Rects(), (std::vector<ScreenTiles::Rect>{{0, 0, 16, 32}}));
+    EXPECT_EQ(leftOut.Rects(), (std::vector<ScreenTiles::Rect>{{16, 0, 32, 32}}));
+    EXPECT_TRUE(leftOut.Within(covered));
+    EXPECT_FALSE(drawn.Within(covered));
+    ScreenTiles other;
+    other.Reset(64, 64); // another screen: nothing is known to be covered
+    EXPECT_FALSE(leftOut.Within(other));
+    leftOut.KeepCommon(other);
+    EXPECT_TRUE(leftOut.Empty());
+}
+
 // A layer of still squares under moving ones, on a target that keeps its pixels (as a window
 // surface does), against the same frames drawn with all of the layer put back.
 class KeptScreenTest : public ::testing::Test {

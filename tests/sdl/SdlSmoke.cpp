@@ -361,6 +361,9 @@ void CheckKeptWindow(SdlBackend& backend) {
         l.sprites[6].fillAmount = 1.0f - f * 0.06f;
         for (DrawText& t : l.texts) t.x += (f % 4) * 11.0f;
         if (f % 4 == 3) l.sprites.back().color.a = 0; // a coin gone for a frame
+        // A panel on top, copied whole where it is opaque: it holds for a few frames, moves, and
+        // is closed now and then, when what it covered must come back.
+        if (f % 5 != 4) l.Add(Sprite(PictureRegistry::Intern("Demo/Tower"), 900 + (f / 5) * 40.0f, 700, 256, 320));
         backend.Render(l);
         const std::vector<Uint32> kept = WindowPixels(backend);
         SDL_Event exposed{};
@@ -376,6 +379,7 @@ void CheckKeptWindow(SdlBackend& backend) {
     const size_t partial = backend.StillLayer() ? backend.StillLayer()->PartialPuts() - partialBefore : 0;
     Check(partial >= 10, "frames put back only the tiles drawn over (" + std::to_string(partial) + " of 16)");
     Check(wrong == 0, "each such frame is the frame drawn whole (" + std::to_string(wrong) + " differ)");
+    Check(backend.Redrawn() > 0, "a frame whose panel closed was drawn again (" + std::to_string(backend.Redrawn()) + ")");
 }
 
 int saves = 0;

@@ -6,6 +6,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight lanes at a time where the processor has them, chosen when the game runs. Only the
+// instructions of the four-lane code are used, wider (no fused multiply-add), so the results are
+// the same bit for bit.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define SIEGELINE_TRIGGER_WIDE 1
+#include <immintrin.h>
+#endif
 
 namespace platform {
 
@@ -18,6 +25,117 @@ constexpr int64_t kMaxCells = 256;
 // little more than their rounding error keeps a "safe" drift from ever flipping a verdict.
 constexpr float kSlackAbs = 1e-6f;
 constexpr float kSlackRel = 4e-6f;
+
+#if SIEGELINE_TRIGGER_WIDE
+bool HasWideLanes() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The least of eight lanes folded onto four, and a lane-wise choice (macros, so they take the
+// wide lanes' target without passing wide values between functions).
+#define SIEGELINE_FOLD8(v) _mm_min_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1))
+#define SIEGELINE_SELECT8(m, a, b) _mm256_or_ps(_mm256_and_ps(m, a), _mm256_andnot_ps(m, b))
+
+// ProbeRoundRun's four-lane loop, eight lanes at a time, over whole groups of eight from the
+// start; returns how many lanes it did. `close` is null when the close pairs are not kept.
+__attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
+                                                    uint32_t layer, uint32_t owner, ProxyId t, float closeAt,
+                                                    float* nx, float* ny, float* nr, float* nc, ProxyId* found,
+                                                    size_t& fc, float* const* close, size_t* closeCount,
+                                                    __m128& least) {
+    const __m256 vx = _mm256_set1_ps(px), vy = _mm256_set1_ps(py), vr = _mm256_set1_ps(pr);
+    const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256i vlayer = _mm256_set1_epi32(int32_t(layer)), vowner = _mm256_set1_epi32(int32_t(owner));
+    const __m256i vid = _mm256_set1_epi32(int32_t(t)), zero = _mm256_setzero_si256();
+    const __m256 closeV = _mm256_set1_ps(closeAt);
+    __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    uint32_t k = 0;
+    for (; k + 8 <= run.count; k += 8) {
+        const __m256 dx = _mm256_sub_ps(vx, _mm256_loadu_ps(run.x + k));
+        const __m256 dy = _mm256_sub_ps(vy, _mm256_loadu_ps(run.y + k));
+        const __m256 rs = _mm256_add_ps(_mm256_loadu_ps(run.radius + k), vr);
+        const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
+        const __m256 overlap = _mm256_cmp_ps(d2, _mm256_mul_ps(rs, rs), _CMP_LE_OQ);
+        const __m256 c = _mm256_and_ps(_mm256_sub_ps(_mm256_sqrt_ps(d2), rs), sign);
+        const __m256i unseen = _mm256_or_si256(
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.mask + k)), vlayer), zero),
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.owner + k)), vowner),
+                            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.id + k)), vid)));
+        const __m256 skip = _mm256_castsi256_ps(unseen);
+        const __m256 cs = _mm256_or_ps(_mm256_andnot_ps(skip, c), _mm256_and_ps(skip, inf));
+        least8 = _mm256_min_ps(cs, least8);
+        _mm256_storeu_ps(nx + k, dx);
+        _mm256_storeu_ps(ny + k, dy);
+        _mm256_storeu_ps(nr + k, rs);
+        _mm256_storeu_ps(nc + k, cs);
+        for (int bits = _mm256_movemask_ps(_mm256_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
+            found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+        if (close) {
+            for (int bits = _mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)); bits; bits &= bits - 1) {
+                const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
+                const size_t at = (*closeCount)++;
+                close[0][at] = nx[j];
+                close[1][at] = ny[j];
+                close[2][at] = nr[j];
+                close[3][at] = nc[j];
+            }
+        }
+    }
+    least = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
+    return k;
+}
+
+// Walk's four-lane loop, eight lanes at a time; returns false, with `reach` set, where Walk would.
+__attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oys, const float* rss,
+                                               const float* clears, size_t count, float zrad, float zux, float zuy,
+                                               float slack, float start, float disc, __m128& least,
+                                               __m128& stuckLanes, size_t& i, float& reach) {
+    const __m256 zr = _mm256_set1_ps(zrad), sl = _mm256_set1_ps(slack), st = _mm256_set1_ps(start);
+    const __m256 ux = _mm256_set1_ps(zux), uy = _mm256_set1_ps(zuy), zero = _mm256_setzero_ps();
+    const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    const __m256 neg = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(0x80000000u)));
+    const __m256 abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity()), stuck8 = zero;
+    for (; i + 8 <= count; i += 8) {
+        if (i & 8) {
+            const __m128 l = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
+            alignas(16) float lanes[4];
+            _mm_store_ps(lanes, l);
+            const float sofar = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3])) - slack;
+            if (!(sofar + zrad > disc)) {
+                reach = sofar;
+                return false;
+            }
+        }
+        const __m256 ox = _mm256_loadu_ps(oxs + i), oy = _mm256_loadu_ps(oys + i);
+        const __m256 rs = _mm256_loadu_ps(rss + i);
+        const __m256 clear = _mm256_sub_ps(_mm256_sub_ps(_mm256_loadu_ps(clears + i), zr), sl);
+        const __m256 binds = _mm256_cmp_ps(clear, st, _CMP_LT_OQ);
+        const __m256 box = _mm256_cmp_ps(rs, zero, _CMP_LT_OQ);
+        const __m256 b = _mm256_xor_ps(_mm256_add_ps(_mm256_mul_ps(ox, ux), _mm256_mul_ps(oy, uy)), neg);
+        const __m256 c2 = _mm256_add_ps(_mm256_mul_ps(ox, ox), _mm256_mul_ps(oy, oy));
+        const __m256 inside = _mm256_cmp_ps(c2, _mm256_mul_ps(rs, rs), _CMP_LE_OQ);
+        const __m256 r = SIEGELINE_SELECT8(inside, _mm256_sub_ps(_mm256_sub_ps(rs, zr), sl), _mm256_add_ps(_mm256_add_ps(rs, zr), sl));
+        const __m256 k = _mm256_sub_ps(_mm256_mul_ps(r, r), c2);
+        const __m256 on = SIEGELINE_SELECT8(inside, _mm256_or_ps(_mm256_cmp_ps(r, zero, _CMP_LE_OQ), _mm256_cmp_ps(k, zero, _CMP_LE_OQ)),
+                                 _mm256_cmp_ps(k, zero, _CMP_GE_OQ));
+        const __m256 d = _mm256_add_ps(_mm256_mul_ps(b, b), k);
+        const __m256 past = _mm256_andnot_ps(inside, _mm256_or_ps(_mm256_cmp_ps(b, zero, _CMP_LE_OQ), _mm256_cmp_ps(d, zero, _CMP_LT_OQ)));
+        const __m256 root = _mm256_sqrt_ps(_mm256_max_ps(d, zero));
+        const __m256 exit = _mm256_add_ps(b, root);
+        const __m256 meet = _mm256_div_ps(_mm256_and_ps(k, abs), _mm256_add_ps(root, _mm256_and_ps(b, abs)));
+        const __m256 ray = SIEGELINE_SELECT8(_mm256_or_ps(on, past), inf,
+                                  SIEGELINE_SELECT8(_mm256_and_ps(inside, _mm256_cmp_ps(b, zero, _CMP_GT_OQ)), exit, meet));
+        least8 = _mm256_min_ps(SIEGELINE_SELECT8(binds, SIEGELINE_SELECT8(box, clear, ray), inf), least8);
+        stuck8 = _mm256_or_ps(stuck8, _mm256_and_ps(binds, _mm256_andnot_ps(box, on)));
+    }
+    least = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
+    stuckLanes = _mm_or_ps(stuckLanes, _mm_or_ps(_mm256_castps256_ps128(stuck8), _mm256_extractf128_ps(stuck8, 1)));
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -475,6 +593,13 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
     const __m128i vid = _mm_set1_epi32(int32_t(t)), zero = _mm_setzero_si128();
     __m128 least = _mm_set1_ps(clearance);
     const __m128 close = _mm_set1_ps(closeClearance_);
+#if SIEGELINE_TRIGGER_WIDE
+    if (run.count >= 8 && HasWideLanes()) {
+        float* const closeLists[4] = {close_.ox.data(), close_.oy.data(), close_.rs.data(), close_.clearance.data()};
+        k = ProbeEight(run, px, py, pr, layer, owner, t, closeClearance_, nx, ny, nr, nc, found, fc,
+                       kClose ? closeLists : nullptr, &close_.count, least);
+    }
+#endif
     for (; k + 4 <= run.count; k += 4) {
         const __m128 dx = _mm_sub_ps(vx, _mm_loadu_ps(run.x + k));
         const __m128 dy = _mm_sub_ps(vy, _mm_loadu_ps(run.y + k));
@@ -580,6 +705,12 @@ bool TriggerSolver::Walk(const NearList& n, const SafeZone& z, float slack, floa
         _mm_store_ps(lanes, v);
         return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
     };
+#if SIEGELINE_TRIGGER_WIDE
+    if (n.count >= 8 && HasWideLanes() &&
+        !WalkEight(n.ox.data(), n.oy.data(), n.rs.data(), n.clearance.data(), n.count, z.radius, z.ux, z.uy, slack,
+                   start, disc, least, stuckLanes, i, reach))
+        return false;
+#endif
     for (; i + 4 <= n.count; i += 4) {
         if ((i & 12) == 12) {
             const float sofar = lowest(least) - slack;

@@ -39,6 +39,51 @@ void ScreenTiles::MarkReach(float left, float top, float right, float bottom) {
     Mark(lo(left), lo(top), hi(right), hi(bottom));
 }
 
+void ScreenTiles::MarkCovered(int x0, int y0, int x1, int y1, int clipX0, int clipY0, int clipX1, int clipY1) {
+    x0 = std::max({x0, clipX0, 0});
+    y0 = std::max({y0, clipY0, 0});
+    x1 = std::min({x1, clipX1, width_});
+    y1 = std::min({y1, clipY1, height_});
+    if (x0 >= x1 || y0 >= y1) return;
+    // A tile counts only when all of its pixels are inside; the last tiles of a screen whose size
+    // is not a whole number of tiles end at the screen's edge.
+    const int c0 = (x0 + kTile - 1) / kTile, r0 = (y0 + kTile - 1) / kTile;
+    const int c1 = x1 == width_ ? columns_ : x1 / kTile, r1 = y1 == height_ ? rows_ : y1 / kTile;
+    for (int r = r0; r < r1; ++r) {
+        uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
+        for (int c = c0; c < c1; ++c) {
+            marked_ += row[c] == 0;
+            row[c] = 1;
+        }
+    }
+}
+
+void ScreenTiles::Remove(const ScreenTiles& other) {
+    if (other.tiles_.size() != tiles_.size()) return;
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i] && other.tiles_[i]) {
+            tiles_[i] = 0;
+            --marked_;
+        }
+}
+
+void ScreenTiles::KeepCommon(const ScreenTiles& other) {
+    const bool same = other.tiles_.size() == tiles_.size();
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i] && !(same && other.tiles_[i])) {
+            tiles_[i] = 0;
+            --marked_;
+        }
+}
+
+bool ScreenTiles::Within(const ScreenTiles& other) const {
+    if (marked_ == 0) return true;
+    if (other.tiles_.size() != tiles_.size()) return false;
+    for (size_t i = 0; i < tiles_.size(); ++i)
+        if (tiles_[i] && !other.tiles_[i]) return false;
+    return true;
+}
+
 const std::vector<ScreenTiles::Rect>& ScreenTiles::Rects() {
     rects_.clear();
     open_.clear();

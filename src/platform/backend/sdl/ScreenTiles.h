@@ -27,6 +27,15 @@ public:
     void Mark(int x0, int y0, int x1, int y1);
     // The same for a box in fractional pixels, widened to every pixel it may touch.
     void MarkReach(float left, float top, float right, float bottom);
+    // Marks only the tiles that lie wholly inside the box, cut to `clip` first: what an opaque copy
+    // of that box overwrites, whatever was under it.
+    void MarkCovered(int x0, int y0, int x1, int y1, int clipX0, int clipY0, int clipX1, int clipY1);
+    // Clears the tiles `other` has marked; both of the same screen.
+    void Remove(const ScreenTiles& other);
+    // Keeps only the tiles `other` has marked too.
+    void KeepCommon(const ScreenTiles& other);
+    // Whether every tile marked here is marked in `other` too.
+    bool Within(const ScreenTiles& other) const;
     bool Empty() const { return marked_ == 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -528,8 +528,9 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         }
     }
     if (unscaled && flip == 0 && tex.pieces && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
+        const SDL_Rect clip{canvasClip_.x, canvasClip_.y, canvasClip_.w, canvasClip_.h};
         tex.pieces->Draw(renderer_, tex.texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
-                         marking_ ? &drawnNow_ : nullptr);
+                         marking_ ? &drawnNow_ : nullptr, marking_ ? &coveredNow_ : nullptr, &clip);
     } else if (s.rotationDeg == 0 && flip == 0) {
         SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
         MarkDrawn(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
@@ -613,26 +614,49 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
     SDL_Surface* surface = toWindow && software_ && staticLayer_ ? SDL_GetWindowSurface(window_) : nullptr;
     ScreenTiles* drawnOver = nullptr;
     if (surface && screenKept_ && surface == keptSurface_ && staticLayer_->Rebuilds() == keptRebuilds_ &&
-        drawnBefore_.Width() == outputWidth && drawnBefore_.Height() == outputHeight)
-        drawnOver = &drawnBefore_;
+        drawnBefore_.Width() == outputWidth && drawnBefore_.Height() == outputHeight) {
+        // What the last frame overwrote with opaque copies, it most likely overwrites again.
+        putBack_ = drawnBefore_;
+        putBack_.Remove(coveredBefore_);
+        leftOut_ = drawnBefore_;
+        leftOut_.KeepCommon(coveredBefore_);
+        drawnOver = &putBack_;
+    }
+    const size_t partialBefore = staticLayer_ ? staticLayer_->PartialPuts() : 0;
     size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill, drawnOver) : 0;
+    const bool leftSomeOut = drawnOver && staticLayer_->PartialPuts() != partialBefore && !leftOut_.Empty();
     if (first == 0) ClearCanvas(list, box, outputWidth, outputHeight);
-    SDL_RenderSetClipRect(renderer_, &canvas);
+    canvasClip_ = {canvas.x, canvas.y, canvas.w, canvas.h};
     marking_ = surface && first > 0;
-    if (marking_) drawnNow_.Reset(outputWidth, outputHeight);
-
-    for (size_t i = first; i < list.commands.size(); ++i) {
-        const DrawCommand& cmd = list.commands[i];
-        if (cmd.kind == DrawCommand::Kind::Sprite) {
-            if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
-        } else if (cmd.index < list.texts.size()) {
-            text_->Draw(list.texts[cmd.index], box, marking_ ? &drawnNow_ : nullptr);
+    auto drawMoving = [&] {
+        SDL_RenderSetClipRect(renderer_, &canvas);
+        if (marking_) {
+            drawnNow_.Reset(outputWidth, outputHeight);
+            coveredNow_.Reset(outputWidth, outputHeight);
         }
+        for (size_t i = first; i < list.commands.size(); ++i) {
+            const DrawCommand& cmd = list.commands[i];
+            if (cmd.kind == DrawCommand::Kind::Sprite) {
+                if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
+            } else if (cmd.index < list.texts.size()) {
+                text_->Draw(list.texts[cmd.index], box, marking_ ? &drawnNow_ : nullptr);
+            }
+        }
+    };
+    drawMoving();
+    if (leftSomeOut && !leftOut_.Within(coveredNow_)) {
+        // A tile left out was not overwritten this time (a panel closed): it still shows the last
+        // frame. Drawn again over all of the layer; the picture cache gives the same pictures
+        // within a frame, so the second drawing is the frame drawn whole.
+        staticLayer_->PutWhole();
+        drawMoving();
+        ++redrawn_;
     }
     if (toWindow) {
         screenKept_ = marking_;
         if (screenKept_) {
             std::swap(drawnNow_, drawnBefore_);
+            std::swap(coveredNow_, coveredBefore_);
             keptRebuilds_ = staticLayer_->Rebuilds();
             keptSurface_ = surface;
         }

@@ -67,6 +67,9 @@ public:
     SdlPictureCache* Pictures() { return pictures_.get(); }
     SdlAudio* Audio() { return audio_.get(); }
     SdlStaticLayer* StillLayer() { return staticLayer_.get(); }
+    // Frames drawn a second time over all of the still layer, because the opaque part of the last
+    // frame that a frame counted on to cover some tiles did not cover them (for tests).
+    size_t Redrawn() const { return redrawn_; }
     // Draws the list without presenting it (what Render does before showing the frame).
     void DrawFrame(const DrawList& list);
     // Shows what DrawFrame drew.
@@ -126,6 +129,12 @@ private:
     // frame did not draw, the window still shows the still layer, and only the tiles it drew over
     // are put back. Kept only while nothing else can have drawn into the window.
     ScreenTiles drawnNow_, drawnBefore_;
+    // Tiles the moving part overwrote whole with opaque copies (the side bar, the ground strip):
+    // they are left out of the next frame's put-back on the word of this one, and checked after.
+    ScreenTiles coveredNow_, coveredBefore_;
+    ScreenTiles putBack_, leftOut_; // this frame's put-back, and what it left out
+    ScreenTiles::Rect canvasClip_; // where the moving part may draw
+    size_t redrawn_ = 0; // frames drawn again because a tile left out was not overwritten after all
     bool marking_ = false;
     bool screenKept_ = false; // the window shows the still layer with drawnBefore_ drawn over
     size_t keptRebuilds_ = 0; // the layer's rebuilds when it was put there

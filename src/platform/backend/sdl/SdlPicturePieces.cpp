@@ -94,7 +94,8 @@ bool PicturePieces::Cut(SDL_Surface* s, PicturePieces& out) {
     return true;
 }
 
-void PicturePieces::Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver) const {
+void PicturePieces::Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver,
+                         ScreenTiles* covered, const SDL_Rect* clip) const {
     // All copies first, then all blends: the pieces do not overlap, so the order between them does
     // not matter, and the texture changes its blend mode only twice.
     auto copy = [&](const Rect& r) {
@@ -105,7 +106,13 @@ void PicturePieces::Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, in
     };
     if (!opaque.empty()) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        for (const Rect& r : opaque) copy(r);
+        for (const Rect& r : opaque) {
+            copy(r);
+            // Copied, not blended: whatever was under these pixels no longer matters.
+            if (covered && clip)
+                covered->MarkCovered(x + r.x, y + r.y, x + r.x + r.w, y + r.y + r.h, clip->x, clip->y, clip->x + clip->w,
+                                     clip->y + clip->h);
+        }
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     for (const Rect& r : blended) copy(r);

@@ -13,6 +13,7 @@
 struct SDL_Surface;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace platform {
 
@@ -35,8 +36,10 @@ struct PicturePieces {
 
     // Draws the texture made from that surface with its top left at (x, y), unscaled, as the
     // renderer's blend of the whole picture would. Leaves the texture's blend mode at blending.
-    // `drawnOver`, when given, gets the pieces drawn: a screen-sized overlay touches only those.
-    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver = nullptr) const;
+    // `drawnOver`, when given, gets the pieces drawn: a screen-sized overlay touches only those;
+    // `covered` gets the tiles its copied pieces overwrite whole within `clip`.
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y, ScreenTiles* drawnOver = nullptr,
+              ScreenTiles* covered = nullptr, const SDL_Rect* clip = nullptr) const;
 
     size_t Bytes() const { return (opaque.capacity() + blended.capacity()) * sizeof(Rect); }
 };

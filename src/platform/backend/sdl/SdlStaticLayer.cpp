@@ -102,6 +102,12 @@ size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& p
     return layer_.size();
 }
 
+void SdlStaticLayer::PutWhole() {
+    if (!renderer_ || !texture_) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
 bool SdlStaticLayer::Build(const DrawList& list, size_t count, int w, int h, const Painter& paint) {
     if (!texture_ || w != width_ || h != height_) {
         if (texture_) SDL_DestroyTexture(texture_);

@@ -42,6 +42,8 @@ public:
     // the layer is drawn afresh now.
     size_t Draw(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint,
                 ScreenTiles* drawnOver = nullptr);
+    // Puts all of the layer on the target again, as it was last put there, over whatever is there.
+    void PutWhole();
     // The texture's pixels are gone (device reset) or no longer wanted.
     void Clear();
     // How often the layer was drawn afresh (for tests and benchmarks).

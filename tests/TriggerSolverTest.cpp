@@ -239,10 +239,7 @@ struct Body {
     bool trigger, enabled, moves;
 };
 
-} // namespace
-
-TEST_P(TriggerOracle, SameEventsInTheSameOrderAsAllPairs) {
-    const Scenario& sc = GetParam();
+void PlayAgainstAllPairs(const Scenario& sc) {
     std::mt19937 rng(sc.seed);
     std::uniform_real_distribution<float> u(0, 1);
     auto snap = [&](float v) { return sc.snapped ? std::round(v * 8) / 8 : v; };
@@ -326,6 +323,20 @@ TEST_P(TriggerOracle, SameEventsInTheSameOrderAsAllPairs) {
             }
         }
     }
+}
+
+} // namespace
+
+TEST_P(TriggerOracle, SameEventsInTheSameOrderAsAllPairs) { PlayAgainstAllPairs(GetParam()); }
+
+// Where the processor has eight lanes the test above never runs the four-lane code on long lists,
+// yet that is what other processors and the browser build run.
+TEST_P(TriggerOracle, FourLanesGiveTheSameEventsAsAllPairs) {
+    struct FourLanes {
+        FourLanes() { TriggerSolver::AllowWideLanes(false); }
+        ~FourLanes() { TriggerSolver::AllowWideLanes(true); }
+    } four;
+    PlayAgainstAllPairs(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

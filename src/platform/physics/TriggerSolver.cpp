@@ -26,10 +26,12 @@ constexpr int64_t kMaxCells = 256;
 constexpr float kSlackAbs = 1e-6f;
 constexpr float kSlackRel = 4e-6f;
 
+bool wideLanesAllowed = true;
+
 #if SIEGELINE_TRIGGER_WIDE
 bool HasWideLanes() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && wideLanesAllowed;
 }
 
 // The least of eight lanes folded onto four, and a lane-wise choice (macros, so they take the
@@ -138,6 +140,8 @@ __attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oy
 #endif
 
 } // namespace
+
+void TriggerSolver::AllowWideLanes(bool allowed) { wideLanesAllowed = allowed; }
 
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),

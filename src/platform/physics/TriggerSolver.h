@@ -30,6 +30,11 @@ public:
     // `cellSize` in map units; about the diameter of the commonest area works well.
     explicit TriggerSolver(float cellSize = 2.0f);
 
+    // Processors with eight float lanes take them for long lists of areas; the others and the
+    // browser build take four. Turning the wide lanes off lets a test show on such a processor
+    // that the four-lane code gives the same events. Process-wide; not for use while stepping.
+    static void AllowWideLanes(bool allowed);
+
     // A trigger area sees every other enabled proxy (trigger or not) whose layerBits share a bit
     // with its areaMask and whose ownerKey differs from its own. Non-triggers see nothing. The new
     // proxy is enabled; its contacts start on the next Step. Ids are reused after Remove, most

@@ -138,6 +138,17 @@ StressFigures MeasureCrowd(int enemies) {
     return f;
 }
 
+bool ListsSize(const char* list, int n) {
+    for (const char* p = list; *p;) {
+        char* end = nullptr;
+        const long v = std::strtol(p, &end, 10);
+        if (end == p) return false;
+        if (v == n) return true;
+        p = *end == ',' ? end + 1 : end;
+    }
+    return false;
+}
+
 const bool registered = [] {
     AddBenchSummary("battle", [] {
         BattleRun r = SimulateLevel(10);
@@ -147,7 +158,10 @@ const bool registered = [] {
     });
     AddBenchSummary("stress", [] {
         double five = 0, ten = 0;
+        // SIEGELINE_STRESS_SIZES=5000,10000 measures only those crowds, for quicker profiling runs.
+        const char* only = std::getenv("SIEGELINE_STRESS_SIZES");
         for (int n : {1250, 2500, 5000, 10000}) {
+            if (only && !ListsSize(only, n)) continue;
             const StressFigures f = MeasureCrowd(n);
             if (n == 5000) five = f.median;
             if (n == 10000) ten = f.median;

@@ -30,7 +30,7 @@ bool wideLanesAllowed = true;
 
 #if SIEGELINE_TRIGGER_WIDE
 bool HasWideLanes() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has && wideLanesAllowed;
 }
 
@@ -39,10 +39,24 @@ bool HasWideLanes() {
 #define SIEGELINE_FOLD8(v) _mm_min_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1))
 #define SIEGELINE_SELECT8(m, a, b) _mm256_or_ps(_mm256_and_ps(m, a), _mm256_andnot_ps(m, b))
 
+// For each set of eight lanes, the set ones in order, four bits each: what packs them to the front.
+struct LaneOrder {
+    uint32_t packed[256];
+};
+constexpr LaneOrder MakeLaneOrder() {
+    LaneOrder t{};
+    for (uint32_t m = 0; m < 256; ++m)
+        for (uint32_t b = 0, n = 0; b < 8; ++b)
+            if (m >> b & 1) t.packed[m] |= b << (4 * n++);
+    return t;
+}
+constexpr LaneOrder kLaneOrder = MakeLaneOrder();
+
 // ProbeRoundRun's four-lane loop, eight lanes at a time, over whole groups of eight from the
-// start; returns how many lanes it did. `close` is null when the close pairs are not kept. Each
-// group's verdicts are one byte of the found bits (lanes in order, low bit first).
-__attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
+// start; returns how many lanes it did. `close` is null when the close pairs are not kept; else
+// the close lanes are packed onto its ends in order, each list with room for eight past its end.
+// Each group's verdicts are one byte of the found bits (lanes in order, low bit first).
+__attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
                                                     uint32_t layer, uint32_t owner, ProxyId t, float closeAt,
                                                     float* nx, float* ny, float* nr, float* nc, uint8_t* foundBytes,
                                                     float* const* close, size_t* closeCount, __m128& least) {
@@ -52,6 +66,7 @@ __attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& r
     const __m256i vlayer = _mm256_set1_epi32(int32_t(layer)), vowner = _mm256_set1_epi32(int32_t(owner));
     const __m256i vid = _mm256_set1_epi32(int32_t(t)), zero = _mm256_setzero_si256();
     const __m256 closeV = _mm256_set1_ps(closeAt);
+    const __m256i shifts = _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28), nibble = _mm256_set1_epi32(15);
     __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity());
     uint32_t k = 0;
     for (; k + 8 <= run.count; k += 8) {
@@ -74,14 +89,15 @@ __attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& r
         _mm256_storeu_ps(nc + k, cs);
         foundBytes[k >> 3] = uint8_t(_mm256_movemask_ps(_mm256_andnot_ps(skip, overlap)));
         if (close) {
-            for (int bits = _mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)); bits; bits &= bits - 1) {
-                const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
-                const size_t at = (*closeCount)++;
-                close[0][at] = nx[j];
-                close[1][at] = ny[j];
-                close[2][at] = nr[j];
-                close[3][at] = nc[j];
-            }
+            const unsigned m = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)));
+            const __m256i order =
+                _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int32_t(kLaneOrder.packed[m])), shifts), nibble);
+            const size_t at = *closeCount;
+            _mm256_storeu_ps(close[0] + at, _mm256_permutevar8x32_ps(dx, order));
+            _mm256_storeu_ps(close[1] + at, _mm256_permutevar8x32_ps(dy, order));
+            _mm256_storeu_ps(close[2] + at, _mm256_permutevar8x32_ps(rs, order));
+            _mm256_storeu_ps(close[3] + at, _mm256_permutevar8x32_ps(cs, order));
+            *closeCount = at + unsigned(__builtin_popcount(m));
         }
     }
     least = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
@@ -543,7 +559,7 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     near_.Reserve(most + 4); // the round run is written four at a time
     // Among many near areas, the walk along the heading looks at the close ones first.
     closeFirst_ = most > kCloseFirstAt;
-    if (closeFirst_) close_.Reserve(most);
+    if (closeFirst_) close_.Reserve(most + 8); // packed eight lanes at a time
     close_.count = 0;
     // Areas found outside the round run, in the order met.
     ProxyId* extras = extras_.data();
@@ -590,11 +606,10 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     const bool byRun = round && run.cell != AreaIndex::kNoCell && run.count <= Seen::kRunBits && extraCount == 0;
     if (byRun && seen.runCell == run.cell && seen.runBuild == areas_.Build()) {
         // Looked at again from the same cell: what changed is the difference of the bits.
-        uint32_t count = 0;
+        uint32_t count = seen.count;
         bool changed = false;
         for (size_t w = 0; w < words; ++w) {
             const uint64_t now = foundBits[w], was = seen.runBits[w];
-            count += uint32_t(__builtin_popcountll(now));
             if (now == was) continue;
             changed = true;
             const ProxyId* ids = run.id + 64 * w;
@@ -602,11 +617,13 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
                 const ProxyId a = ids[__builtin_ctzll(b)];
                 enters_.push_back({a, t, true});
                 ++areaContacts_[a];
+                ++count;
             }
             for (uint64_t b = was & ~now; b; b &= b - 1) {
                 const ProxyId a = ids[__builtin_ctzll(b)];
                 leaves_.push_back({a, t, false});
                 --areaContacts_[a];
+                --count;
             }
             seen.runBits[w] = now;
         }

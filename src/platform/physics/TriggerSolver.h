@@ -121,13 +121,24 @@ private:
         }
     };
 
-    // The rest of what an examination touches, in a second line: the areas the proxy is inside
-    // (up to kInline here, more in overflow_) and its place on the target grid.
+    // The rest of what an examination touches: the areas the proxy is inside and its place on the
+    // target grid. In a crowded field a walker sits inside dozens of ranges and nearly every look
+    // changes one of them, so when all of them come from the round run of the table cell it was
+    // looked at from, they are kept as bits over that run, all in the first line: the next look
+    // from the same cell compares bits and never reads or writes a list of ids. The ids (up to
+    // kInline in the second line, more in overflow_) are written out only when something asks
+    // for them, and are stale meanwhile.
     struct alignas(64) Seen {
-        static constexpr uint32_t kInline = 12;
+        static constexpr uint32_t kInline = 16;
+        static constexpr uint32_t kRunBits = 256;
         int32_t cellX = 0, cellY = 0;
         uint32_t wideSlot = 0; // index in wideTargets_
         uint32_t count = 0;
+        uint32_t runCell = AreaIndex::kNoCell; // the bits hold for this cell's run ...
+        uint32_t runBuild = 0;                 // ... of this build of the table
+        uint64_t runBits[kRunBits / 64] = {};
+        bool listStale = false;  // the ids were not written since the bits last changed
+        bool staleQueued = false; // in staleIds_
         ProxyId inside[kInline] = {};
     };
 
@@ -154,10 +165,19 @@ private:
     };
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
+    // The written-out ids; callers bring them up to date first (WriteOutInside).
     const ProxyId* InsideBegin(ProxyId id) const {
         return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + overflow_[id].at;
     }
     const ProxyId* InsideEnd(ProxyId id) const { return InsideBegin(id) + seen_[id].count; }
+    // Spells out `bits` over `run` as ids, in run order, into `out`; returns how many.
+    static size_t IdsOfBits(const AreaIndex::RoundRun& run, const uint64_t* bits, ProxyId* out);
+    // The areas the proxy is inside, as ids: its written list, or spelled out into `scratch`.
+    const ProxyId* InsideIds(ProxyId id, std::vector<ProxyId>& scratch) const;
+    void WriteOutInside(ProxyId id);
+    void WriteOutAllStale();
+    // The proxy's contacts are now exactly the bits `bits` over `run`.
+    void KeepAsBits(ProxyId id, const AreaIndex::RoundRun& run, const uint64_t* bits, uint32_t count);
     void SetInside(ProxyId id, const ProxyId* areas, size_t count);
     // Room for `count` ids in the shared overflow store (the old content is not kept).
     ProxyId* OverflowFor(ProxyId id, size_t count);
@@ -173,11 +193,11 @@ private:
 
     void UpdateArea(ProxyId id);
     void Examine(ProxyId id, float fromX, float fromY);
-    // The round areas of a cell against a round proxy: appends to near_ and to `found` (the areas
-    // overlapped), returns the least clearance.
+    // The round areas of a cell against a round proxy: appends to near_, sets the bits of the
+    // entries overlapped in `foundBits` (zeroed by the caller), returns the least clearance.
     template <bool kClose>
     float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
-                        uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
+                        uint32_t owner, float clearance, uint64_t* foundBits);
     static float RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z);
     float ReachAlong(const SafeZone& z, float room, float slack, float disc) const;
     static bool Walk(const NearList& n, const SafeZone& z, float slack, float start, float disc, float& reach,
@@ -228,7 +248,11 @@ private:
         float fromX, fromY;
     };
     std::vector<DirtyEntry> dirty_;
-    std::vector<ProxyId> freeIds_, areaQueue_, found_;
+    std::vector<ProxyId> freeIds_, areaQueue_, found_, extras_, oldScratch_;
+    std::vector<uint64_t> foundBits_;
+    // Proxies whose ids may be stale, to be written out before the area table is rebuilt (which
+    // renumbers the runs their bits refer to).
+    std::vector<ProxyId> staleIds_;
     // The areas the current examination looks at.
     NearList near_;
     static constexpr size_t kCloseFirstAt = 24;

@@ -45,12 +45,16 @@ public:
     // Called for every collider every frame, so the common cases (unchanged, or moved within the
     // safe zone) stay inline and touch one cache line.
     void SetShape(ProxyId id, const Shape& shape) {
+        if (!hot_[id].SameOutline(shape)) return Reshape(id, shape);
+        MoveTo(id, shape.center.x, shape.center.y);
+    }
+    // SetShape for a caller that knows the outline is the one it gave last.
+    void MoveTo(ProxyId id, float x, float y) {
         Hot& h = hot_[id];
-        if (!h.SameOutline(shape)) return Reshape(id, shape);
-        if (shape.center.x == h.cx && shape.center.y == h.cy) return;
+        if (x == h.cx && y == h.cy) return;
         const float fromX = h.cx, fromY = h.cy;
-        h.cx = shape.center.x;
-        h.cy = shape.center.y;
+        h.cx = x;
+        h.cy = y;
         if ((h.flags & (kEnabled | kTrigger | kDirty)) != kEnabled) return Moved(id, fromX, fromY);
         if (!h.zone.Holds(h.cx, h.cy)) MarkDirty(id, fromX, fromY);
     }

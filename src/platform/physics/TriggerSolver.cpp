@@ -163,7 +163,7 @@ TriggerSolver::TriggerSolver(float cellSize)
       maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.001f * cellSize_),
       closeClearance_(0.125f * cellSize_), areas_(cellSize_, pad_), oldScratch_(Seen::kRunBits),
       foundBits_(Seen::kRunBits / 64) {
-    std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoBlock);
+    std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoFree);
 }
 
 TriggerSolver::Box TriggerSolver::BoundsOf(const PreparedShape& s, float grow) {
@@ -210,7 +210,6 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
         id = static_cast<ProxyId>(hot_.size());
         hot_.emplace_back();
         seen_.emplace_back();
-        overflow_.emplace_back();
         shape_.emplace_back();
         areaMask_.push_back(0);
         areaSlot_.push_back(0);
@@ -300,33 +299,31 @@ void TriggerSolver::Remove(ProxyId id) {
 }
 
 ProxyId* TriggerSolver::OverflowFor(ProxyId id, size_t count) {
-    OverflowBlock& b = overflow_[id];
-    if (b.capacity < count) {
+    Seen& seen = seen_[id];
+    if (seen.overflowClass == kNoBlock || (size_t{kOverflowMin} << seen.overflowClass) < count) {
         ReleaseOverflow(id);
-        size_t cls = 0;
+        uint8_t cls = 0;
         while ((size_t{kOverflowMin} << cls) < count) ++cls;
         uint32_t& free = overflowFree_[cls];
-        b.capacity = kOverflowMin << cls;
-        if (free != kNoBlock) {
-            b.at = free;
-            free = overflowStore_[b.at];
+        seen.overflowClass = cls;
+        if (free != kNoFree) {
+            seen.overflowAt = free;
+            free = overflowStore_[seen.overflowAt];
         } else {
-            b.at = static_cast<uint32_t>(overflowStore_.size());
-            overflowStore_.resize(overflowStore_.size() + b.capacity);
+            seen.overflowAt = static_cast<uint32_t>(overflowStore_.size());
+            overflowStore_.resize(overflowStore_.size() + (size_t{kOverflowMin} << cls));
         }
     }
-    return overflowStore_.data() + b.at;
+    return overflowStore_.data() + seen.overflowAt;
 }
 
 void TriggerSolver::ReleaseOverflow(ProxyId id) {
-    OverflowBlock& b = overflow_[id];
-    if (b.capacity == 0) return;
-    size_t cls = 0;
-    while ((kOverflowMin << cls) < b.capacity) ++cls;
+    Seen& seen = seen_[id];
+    if (seen.overflowClass == kNoBlock) return;
     // Chained through the block's first word: handing a block back never allocates.
-    overflowStore_[b.at] = overflowFree_[cls];
-    overflowFree_[cls] = b.at;
-    b = OverflowBlock{};
+    overflowStore_[seen.overflowAt] = overflowFree_[seen.overflowClass];
+    overflowFree_[seen.overflowClass] = seen.overflowAt;
+    seen.overflowClass = kNoBlock;
 }
 
 size_t TriggerSolver::IdsOfBits(const AreaIndex::RoundRun& run, const uint64_t* bits, ProxyId* out) {
@@ -400,7 +397,7 @@ bool TriggerSolver::DropInside(ProxyId id, ProxyId area) {
         --seen.count;
         return true;
     }
-    ProxyId* begin = overflowStore_.data() + overflow_[id].at;
+    ProxyId* begin = overflowStore_.data() + seen.overflowAt;
     ProxyId* end = begin + seen.count;
     ProxyId* it = std::find(begin, end, area);
     if (it == end) return false;
@@ -918,7 +915,7 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
             if (!next.listStale && next.count <= Seen::kInline) {
                 __builtin_prefetch(next.inside);
             } else if (!next.listStale) {
-                const ProxyId* list = overflowStore_.data() + overflow_[n].at;
+                const ProxyId* list = overflowStore_.data() + next.overflowAt;
                 for (uint32_t at = 0; at < next.count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
             }
         }

@@ -13,6 +13,7 @@
 //
 // Memory is flat arrays indexed by ProxyId; after warm-up a Step allocates nothing.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -97,6 +98,11 @@ private:
         float x0, y0, x1, y1;
     };
 
+    static constexpr uint32_t kOverflowMin = 32;
+    static constexpr size_t kOverflowClasses = 24;
+    static constexpr uint8_t kNoBlock = 0xFF;
+    static constexpr uint32_t kNoFree = UINT32_MAX;
+
     // Every point within `radius` of the segment from (x, y) along (ux, uy) for `length`; with no
     // heading (length 0) a disc.
     struct SafeZone {
@@ -143,10 +149,13 @@ private:
         uint32_t runCell = AreaIndex::kNoCell; // the bits hold for this cell's run ...
         uint32_t runBuild = 0;                 // ... of this build of the table
         uint64_t runBits[kRunBits / 64] = {};
+        uint32_t overflowAt = 0;         // its block in overflowStore_ ...
+        uint8_t overflowClass = kNoBlock; // ... of kOverflowMin << class ids, if it has one
         bool listStale = false;  // the ids were not written since the bits last changed
         bool staleQueued = false; // in staleIds_
         ProxyId inside[kInline] = {};
     };
+    static_assert(offsetof(Seen, inside) == 64, "what a look from the same cell reads is one line");
 
     // The areas the current examination looks at, with what ReachAlong needs of each, in
     // parallel arrays: for a round pair the proxy's centre relative to the area's and their
@@ -173,7 +182,7 @@ private:
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
     // The written-out ids; callers bring them up to date first (WriteOutInside).
     const ProxyId* InsideBegin(ProxyId id) const {
-        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + overflow_[id].at;
+        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + seen_[id].overflowAt;
     }
     const ProxyId* InsideEnd(ProxyId id) const { return InsideBegin(id) + seen_[id].count; }
     // Spells out `bits` over `run` as ids, in run order, into `out`; returns how many.
@@ -225,17 +234,10 @@ private:
     std::vector<Hot> hot_;
     std::vector<Seen> seen_;
     // Longer inside lists live in blocks of one shared store, handed back when a list shrinks to
-    // the inline size, so units crowding into ranges reuse each other's room instead of each
-    // growing a list of its own.
-    struct OverflowBlock {
-        uint32_t at = 0, capacity = 0; // capacity 0: none
-    };
-    static constexpr uint32_t kOverflowMin = 32;
-    static constexpr size_t kOverflowClasses = 24; // blocks of kOverflowMin << class ids
-    std::vector<OverflowBlock> overflow_;
+    // the inline size (or is kept as bits), so units crowding into ranges reuse each other's room
+    // instead of each growing a list of its own.
     std::vector<ProxyId> overflowStore_;
-    static constexpr uint32_t kNoBlock = UINT32_MAX;
-    uint32_t overflowFree_[kOverflowClasses]; // the first free block of each class, kNoBlock: none
+    uint32_t overflowFree_[kOverflowClasses]; // the first free block of each class, kNoFree: none
     std::vector<PreparedShape> shape_; // outline; its centre is brought up to date when used
     std::vector<uint32_t> areaMask_;
     std::vector<uint32_t> areaSlot_;               // slot in areas_

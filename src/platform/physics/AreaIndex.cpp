@@ -11,8 +11,11 @@ namespace {
 
 // An area spanning more cells than this is checked by every query instead of filling the table.
 constexpr int64_t kMaxCellsPerArea = 256;
-// Waiting areas every query reads; past this the table is rebuilt.
+// Waiting areas every query reads; past this the table is rebuilt. Fewer are taken in once no
+// more have come for a while: a waiting range that a walker is inside makes its every look take
+// the slow path, and in a long battle that adds up to far more than one rebuild.
 constexpr size_t kLooseLimit = 8;
+constexpr uint32_t kQuietCalls = 30;
 // The table never holds more cells than this or eight per entry, whichever is more; areas
 // spread far apart get coarser cells instead.
 constexpr int64_t kMinCellBudget = int64_t(1) << 16;
@@ -132,6 +135,7 @@ void AreaIndex::Place(uint32_t slot, Where where) {
     std::vector<uint32_t>& list = where == Where::Wide ? wide_ : loose_;
     listAt_[slot] = uint32_t(list.size());
     list.push_back(slot);
+    if (where == Where::Loose) quiet_ = 0;
 }
 
 void AreaIndex::Unplace(uint32_t slot) {
@@ -218,16 +222,21 @@ void AreaIndex::Erase(uint32_t slot) {
 }
 
 bool AreaIndex::RebuildDue() const {
-    return loose_.size() > kLooseLimit || deadInTable_ > std::max<size_t>(16, live_ / 4);
+    return loose_.size() > kLooseLimit || deadInTable_ > std::max<size_t>(16, live_ / 4) ||
+           (!loose_.empty() && quiet_ >= kQuietCalls);
 }
 
 void AreaIndex::Maintain() {
-    if (RebuildDue()) Rebuild();
+    if (RebuildDue())
+        Rebuild();
+    else if (!loose_.empty())
+        ++quiet_;
 }
 
 void AreaIndex::Rebuild() {
     // Everything in the table or waiting goes into the new table; slot order keeps it repeatable.
     ++build_;
+    quiet_ = 0;
     tableSlots_.clear();
     for (uint32_t slot = 0; slot < where_.size(); ++slot)
         if (where_[slot] == Where::Table || where_[slot] == Where::Loose) tableSlots_.push_back(slot);

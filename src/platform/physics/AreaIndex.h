@@ -32,7 +32,8 @@ public:
     const PreparedShape& Shape(uint32_t slot) const { return shapes_[slot]; }
     const Keys& KeysOf(uint32_t slot) const { return keys_[slot]; }
 
-    // Rebuilds the table when the waiting list or the dead entries have grown too long.
+    // Rebuilds the table when the waiting list or the dead entries have grown too long, or when
+    // areas have waited through a while of calls without another coming. Called once a step.
     void Maintain();
 
     // The round areas of one table cell by value, in parallel arrays, so the commonest test reads
@@ -106,6 +107,7 @@ private:
     std::vector<uint32_t> freeSlots_, loose_, wide_;
     size_t live_ = 0, deadInTable_ = 0;
     uint32_t build_ = 0;
+    uint32_t quiet_ = 0; // Maintain calls since an area last joined the waiting list
 
     // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
     float tableInvCell_ = 1, tableCell_ = 1;

@@ -121,9 +121,13 @@ public:
 
     // Carries out every list's notes. Anything that reads a list does this first.
     static void Settle() {
+        if (TheNotes().count) CarryOut();
+    }
+
+private:
+    static void CarryOut() {
         Notes& notes = TheNotes();
         const size_t n = notes.count;
-        if (n == 0) return;
         Table& table = TheTable();
         // The rows and lists of the notes a few places on are asked for while this one is carried
         // out, so that their waits overlap.
@@ -143,7 +147,6 @@ public:
         notes.count = 0;
     }
 
-private:
     // ---- notes waiting to be carried out ----
     struct Note {
         ArrivalList* list = nullptr;

@@ -31,6 +31,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/core/Handle.h"
 
 namespace platform {
@@ -211,7 +215,7 @@ private:
         if (t.slots && rows == t.mask + 1) return;
         Row* old = t.slots;
         const size_t oldRows = old ? t.mask + 1 : 0;
-        t.slots = static_cast<Row*>(::operator new(rows * sizeof(Row), std::align_val_t{64}));
+        t.slots = NewRows(rows);
         std::fill(t.slots, t.slots + rows, Row{});
         t.mask = rows - 1;
         for (size_t k = 0; k < oldRows; ++k) {
@@ -221,7 +225,18 @@ private:
             while (t.slots[at].list) at = (at + 1) & t.mask;
             t.slots[at] = row;
         }
-        if (old) ::operator delete(static_cast<void*>(old), std::align_val_t{64});
+        if (old) ::operator delete(static_cast<void*>(old), std::align_val_t{RowsAlignment(oldRows)});
+    }
+    // A big table goes on huge pages where the system offers them: every look at it lands on a
+    // row of its own, and with small pages nearly every one would also miss the address cache.
+    static constexpr size_t kHugePage = size_t(2) << 20;
+    static size_t RowsAlignment(size_t rows) { return rows * sizeof(Row) >= kHugePage ? kHugePage : 64; }
+    static Row* NewRows(size_t rows) {
+        void* p = ::operator new(rows * sizeof(Row), std::align_val_t{RowsAlignment(rows)});
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+        if (rows * sizeof(Row) >= kHugePage) madvise(p, rows * sizeof(Row), MADV_HUGEPAGE);
+#endif
+        return static_cast<Row*>(p);
     }
     void Enter(const Ref<T>& r, uint32_t hash, uint32_t place) {
         Table& t = TheTable();

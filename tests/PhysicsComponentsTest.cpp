@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,4 +212,79 @@ TEST(TriggerEvents, WhoHearsAnAreaFollowsChangesBetweenEvents) {
     listen(mount, "D");
     inAndOut();
     EXPECT_EQ(log, (std::vector<std::string>{"R enter enemy", "D enter enemy", "R leave enemy", "D leave enemy"}));
+}
+
+// The frame's push keeps what it last gave the solver, so a change in a collider's outline,
+// whichever way it comes (its own setters, its placement's or a parent's scale, a turn), must
+// still reach the contacts: each change below brings the enemy into the range, and undoing it
+// takes it out again.
+TEST(TriggerEvents, EveryWayAnOutlineChangesReachesTheContacts) {
+    struct Case {
+        const char* what;
+        bool box; // the enemy is a box, else a circle
+        std::function<void(SceneObject& enemy, SceneObject& group, bool grown)> change;
+    };
+    const Case cases[] = {
+        {"its radius", false,
+         [](SceneObject& e, SceneObject&, bool grown) { e.GetComponent<CircleCollider>()->SetRadius(grown ? 1.5f : 0.2f); }},
+        {"its offset", false,
+         [](SceneObject& e, SceneObject&, bool grown) { e.GetComponent<CircleCollider>()->SetOffset({grown ? -1.5f : 0, 0}); }},
+        {"its own scale", false,
+         [](SceneObject& e, SceneObject&, bool grown) { e.GetTransform().SetLocalScale(grown ? Vec3(8, 1, 1) : Vec3(1, 1, 1)); }},
+        {"a parent's scale", false,
+         [](SceneObject&, SceneObject& g, bool grown) { g.GetTransform().SetLocalScale(grown ? Vec3(1, 8, 1) : Vec3(1, 1, 1)); }},
+        {"a box's size", true,
+         [](SceneObject& e, SceneObject&, bool grown) { e.GetComponent<BoxCollider>()->SetSize(grown ? Vec2(3.5f, 0.2f) : Vec2(0.2f, 0.2f)); }},
+        {"a long box turning", true,
+         [](SceneObject& e, SceneObject&, bool grown) {
+             e.GetComponent<BoxCollider>()->SetSize({0.2f, 3.5f});
+             e.GetTransform().SetLocalRotation(grown ? 90.0f : 0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        SceneObject* range = MakeCircle("range", {0, 0}, 1, true);
+        auto* heard = range->AddComponent<Listener>();
+        // The group sits at the enemy's place, so its scale grows the enemy where it stands.
+        SceneObject* group = Engine::Get().CreateObject("group");
+        group->GetTransform().SetPosition({2.5f, 0, 0});
+        SceneObject* enemy = Engine::Get().CreateObject("enemy", group);
+        if (c.box)
+            enemy->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f});
+        else
+            enemy->AddComponent<CircleCollider>()->SetRadius(0.2f);
+        c.change(*enemy, *group, false);
+        w.Step(2);
+        EXPECT_TRUE(heard->events.empty());
+        c.change(*enemy, *group, true);
+        w.Step();
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"enter enemy"}));
+        w.Step(2);
+        c.change(*enemy, *group, false);
+        w.Step();
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"enter enemy", "leave enemy"}));
+    }
+}
+
+// A destroyed collider's proxy is handed to the next one made: that one must start from its own
+// outline and place, not from what the push kept for the old one.
+TEST(TriggerEvents, AColliderInAFreedProxyStartsFromItsOwnOutline) {
+    TestWorld w;
+    SceneObject* range = MakeCircle("range", {0, 0}, 1, true);
+    auto* heard = range->AddComponent<Listener>();
+    SceneObject* big = MakeCircle("big", {3, 0}, 2.5f, false);
+    w.Step(2);
+    ASSERT_EQ(heard->events, (std::vector<std::string>{"enter big"}));
+    const ProxyId freed = big->GetComponent<CircleCollider>()->Proxy();
+    Engine::Get().Destroy(big);
+    w.Step();
+    heard->events.clear();
+    SceneObject* small = MakeCircle("small", {3, 0}, 0.2f, false);
+    ASSERT_EQ(small->GetComponent<CircleCollider>()->Proxy(), freed);
+    w.Step(2);
+    EXPECT_TRUE(heard->events.empty()) << "the new collider is small and out of range";
+    small->GetTransform().SetPosition({1, 0, 0});
+    w.Step();
+    EXPECT_EQ(heard->events, (std::vector<std::string>{"enter small"}));
 }

@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Ranges packed as on a crowded map: each point inside dozens, so a cell's round areas
         // come in long runs, and every step brings entries and leaves.
         Scenario{"packed-ranges", 19, 200, 400, 0.5f, 0.05f, 0.05f, 0.001f, 0.001f, 0.003f, 0.0005f, 2.0f, false, 10, 6},
+        // More round areas near one cell than a proxy's contacts are kept as bits for.
+        Scenario{"overfull-cells", 20, 150, 700, 0.6f, 0.05f, 0.05f, 0.001f, 0.001f, 0.003f, 0.0005f, 2.0f, false, 6, 4},
         Scenario{"far-out", 18, 200, 60, 0.4f, 0.4f, 0.5f, 0.01f, 0.01f, 0.01f, 0.001f, 2.0f, false, 16, 10, {30000, -20000}}),
     [](const ::testing::TestParamInfo<Scenario>& info) {
         std::string n = info.param.name;

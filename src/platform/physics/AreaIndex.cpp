@@ -91,9 +91,7 @@ float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, s
                 const uint32_t slot = cellAreas_[k];
                 if (where_[slot] == Where::Table) out.push_back(slot);
             }
-            const uint32_t r0 = roundStart_[c];
-            run = {roundX_.data() + r0,  roundY_.data() + r0,    roundR_.data() + r0,    roundMask_.data() + r0,
-                   roundOwner_.data() + r0, roundId_.data() + r0, roundSlot_.data() + r0, roundStart_[c + 1] - r0};
+            run = RunOf(uint32_t(c));
         }
     } else {
         GatherWide(cx, cy, ex, ey, out);
@@ -102,6 +100,12 @@ float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, s
     out.insert(out.end(), loose_.begin(), loose_.end());
     out.insert(out.end(), wide_.begin(), wide_.end());
     return reach;
+}
+
+AreaIndex::RoundRun AreaIndex::RunOf(uint32_t c) const {
+    const uint32_t r0 = roundStart_[c];
+    return {roundX_.data() + r0,    roundY_.data() + r0,  roundR_.data() + r0,    roundMask_.data() + r0,
+            roundOwner_.data() + r0, roundId_.data() + r0, roundSlot_.data() + r0, roundStart_[c + 1] - r0, c};
 }
 
 template <class F>
@@ -213,12 +217,17 @@ void AreaIndex::Erase(uint32_t slot) {
     --live_;
 }
 
+bool AreaIndex::RebuildDue() const {
+    return loose_.size() > kLooseLimit || deadInTable_ > std::max<size_t>(16, live_ / 4);
+}
+
 void AreaIndex::Maintain() {
-    if (loose_.size() > kLooseLimit || deadInTable_ > std::max<size_t>(16, live_ / 4)) Rebuild();
+    if (RebuildDue()) Rebuild();
 }
 
 void AreaIndex::Rebuild() {
     // Everything in the table or waiting goes into the new table; slot order keeps it repeatable.
+    ++build_;
     tableSlots_.clear();
     for (uint32_t slot = 0; slot < where_.size(); ++slot)
         if (where_[slot] == Where::Table || where_[slot] == Where::Loose) tableSlots_.push_back(slot);

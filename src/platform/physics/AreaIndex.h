@@ -50,7 +50,16 @@ public:
         const ProxyId* id = nullptr;
         const uint32_t* slot = nullptr;
         uint32_t count = 0;
+        uint32_t cell = kNoCell; // which table cell, or kNoCell
     };
+    static constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+    // Counts the table's rebuilds: a cell index and a position in its run keep naming the same
+    // entry until the next one.
+    uint32_t Build() const { return build_; }
+    // The round run of a cell that Gather returned during the current build.
+    RoundRun RunOf(uint32_t cell) const;
+    // Whether the next Maintain rebuilds the table.
+    bool RebuildDue() const;
 
     // Lists every area whose bounds come within `pad` of the box (and maybe a few more), each
     // once, and returns how far the box may move, in any direction, before it could touch an
@@ -96,6 +105,7 @@ private:
     uint32_t stamp_ = 0;
     std::vector<uint32_t> freeSlots_, loose_, wide_;
     size_t live_ = 0, deadInTable_ = 0;
+    uint32_t build_ = 0;
 
     // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
     float tableInvCell_ = 1, tableCell_ = 1;

@@ -48,7 +48,6 @@ private:
     // body's, each in order, only kinds with trigger steps of their own), as of listenersEpoch_.
     std::vector<Ref<Component>> listeners_;
     uint64_t listenersEpoch_ = UINT64_MAX;
-    uint32_t feedIndex_ = UINT32_MAX; // entry in the physics system's feed while enabled
     bool isTrigger_ = false;
     uint32_t layerBits_ = 1;
     uint32_t areaMask_ = 0xFFFFFFFFu;

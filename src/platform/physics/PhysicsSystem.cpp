@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TransformStore.h"
@@ -23,14 +24,16 @@ void PhysicsSystem::Register(Collider* c) {
     ProxyId id = solver_.Add(c->WorldShape(), c->isTrigger_, c->layerBits_, c->areaMask_,
                              c->GameObject().HandleSlot());
     solver_.SetEnabled(id, false);
-    if (byProxy_.size() <= id) {
-        byProxy_.resize(id + 1, nullptr);
+    if (owners_.size() <= id) {
+        owners_.resize(id + 1);
+        feed_.resize(id + 1);
         // A step's events are bounded by the contacts, not the colliders, but a step with as many
         // changes as colliders is rare enough to be the point where the lists grow.
-        events_.reserve(byProxy_.capacity());
-        dispatching_.reserve(byProxy_.capacity());
+        events_.reserve(owners_.capacity());
+        dispatching_.reserve(owners_.capacity());
     }
-    byProxy_[id] = c;
+    owners_[id] = {c, &c->GameObject()};
+    feed_[id] = Feed{};
     c->proxy_ = id;
     c->registered_ = true;
 }
@@ -40,54 +43,75 @@ void PhysicsSystem::Unregister(Collider* c) {
     SetEnabled(c, false);
     ++silencedSinceStep_;
     solver_.Remove(c->proxy_);
-    if (c->proxy_ < byProxy_.size()) byProxy_[c->proxy_] = nullptr;
+    if (c->proxy_ < owners_.size()) owners_[c->proxy_] = Owner{};
     c->registered_ = false;
 }
 
 PhysicsSystem::Feed PhysicsSystem::FeedOf(Collider* c) {
-    Feed f{c, c->proxy_, c->GameObject().GetTransform().Slot(), false, 0, {}, c->Offset()};
+    Feed f;
+    f.slot = c->GameObject().GetTransform().Slot();
+    f.kind = kCircle;
+    f.offset = c->Offset();
     if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
-        f.radius = circle->Radius();
+        f.extent.x = circle->Radius();
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        f.box = true;
-        f.size = box->Size();
+        f.kind = kBox;
+        f.extent = box->Size();
     }
     return f;
 }
 
 // The same outline as the collider's WorldShape, from the copied values.
-Shape PhysicsSystem::ShapeOf(const Feed& f) {
+inline Shape PhysicsSystem::ShapeOf(const Feed& f) {
     const TransformStore::World& w = TransformStore::Get().WorldOf(f.slot);
     const Vec2 center = w.matrix.Apply(f.offset);
-    if (!f.box) return Shape::MakeCircle(center, f.radius * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
-    const Vec2 half{f.size.x * std::fabs(w.scale.x) * 0.5f, f.size.y * std::fabs(w.scale.y) * 0.5f};
+    if (f.kind != kBox) return Shape::MakeCircle(center, f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
+    const Vec2 half{f.extent.x * std::fabs(w.scale.x) * 0.5f, f.extent.y * std::fabs(w.scale.y) * 0.5f};
     return Shape::MakeBox(center, half, w.rotation);
 }
 
 void PhysicsSystem::PushShapes() {
-    for (const Feed& f : enabled_) solver_.SetShape(f.proxy, ShapeOf(f));
+    // The solver does not mind the order of the pushes (a step's events come sorted), so they go
+    // in proxy order: the feed, the solver's per-proxy lines and, as colliders and placements are
+    // made together, the placements are all walked forwards.
+    TransformStore& store = TransformStore::Get();
+    Feed* feed = feed_.data();
+    const ProxyId n = static_cast<ProxyId>(feed_.size());
+    for (ProxyId id = 0; id < n; ++id) {
+        Feed& f = feed[id];
+        if (f.kind != kCircle) {
+            if (f.kind == kBox) solver_.SetShape(id, ShapeOf(f));
+            continue;
+        }
+        // Nearly every collider is a walking unit's circle: its outline is the one the solver
+        // has unless its size changed, so only the centre goes over. The same floats as ShapeOf.
+        const TransformStore::World& w = store.WorldOf(f.slot);
+        const Vec2 center = w.matrix.Apply(f.offset);
+        const float radius = f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
+        if (radius == f.pushedRadius) {
+            solver_.MoveTo(id, center.x, center.y);
+        } else {
+            solver_.SetShape(id, Shape::MakeCircle(center, radius));
+            f.pushedRadius = radius;
+        }
+    }
 }
 
 void PhysicsSystem::Refeed(Collider* c) {
-    if (c->feedIndex_ < enabled_.size()) enabled_[c->feedIndex_] = FeedOf(c);
+    if (c->registered_ && feed_[c->proxy_].kind != kOff) feed_[c->proxy_] = FeedOf(c);
 }
 
 void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
     if (!c->registered_) return;
-    const bool in = c->feedIndex_ < enabled_.size();
+    Feed& f = feed_[c->proxy_];
     if (enabled) {
-        if (in) return;
-        c->feedIndex_ = static_cast<uint32_t>(enabled_.size());
-        enabled_.push_back(FeedOf(c));
-        solver_.SetShape(c->proxy_, ShapeOf(enabled_.back()));
+        if (f.kind != kOff) return;
+        f = FeedOf(c);
+        solver_.SetShape(c->proxy_, ShapeOf(f));
         solver_.SetEnabled(c->proxy_, true);
     } else {
-        if (!in) return;
-        const uint32_t at = c->feedIndex_;
-        enabled_[at] = enabled_.back();
-        enabled_[at].collider->feedIndex_ = at;
-        enabled_.pop_back();
-        c->feedIndex_ = UINT32_MAX;
+        if (f.kind == kOff) return;
+        f.kind = kOff;
         ++silencedSinceStep_;
         solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
     }
@@ -104,51 +128,62 @@ void PhysicsSystem::Physics() {
     silencedSinceStep_ = 0;
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
     dispatching_.assign(events_.begin(), events_.end());
-    // Dispatch reads both colliders' flags and handles, and listeners look at the other one's
-    // object (its handle, its tag), all scattered over the heap. They are asked for in two stages
-    // ahead of the event: the colliders first, then the object, found through the collider once
-    // its line is in. A heap object's first fields may straddle two lines, so both are asked for.
+    // Dispatch reads the other collider's flags and handle, and listeners look at its object (its
+    // handle, its tag), all scattered over the heap. They are asked for in two stages ahead of the
+    // event: the owners' entry first, then the lines it points at, only those of the fields read.
+    // Events come by area, so the area is asked for only when it changes.
     const size_t n = dispatching_.size();
-    auto collider = [&](ProxyId id) { return id < byProxy_.size() ? byProxy_[id] : nullptr; };
-    auto lines = [](const void* p, size_t bytes) {
+    const ContactEvent* events = dispatching_.data();
+    const Owner* owners = owners_.data();
+    const size_t known = owners_.size();
+    auto span = [](const void* p, size_t bytes) {
         const char* c = static_cast<const char*>(p);
         for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
         __builtin_prefetch(c + bytes - 1);
     };
-    constexpr size_t kColliderAhead = 16, kObjectAhead = 8;
+    constexpr size_t kOwnerAhead = 16, kLinesAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kColliderAhead < n) {
-            const ContactEvent& e = dispatching_[i + kColliderAhead];
-            if (const Collider* a = collider(e.area)) lines(a, 64);
-            if (const Collider* o = collider(e.other)) lines(o, 64);
+        if (i + kOwnerAhead < n)
+            if (const ProxyId o = events[i + kOwnerAhead].other; o < known) __builtin_prefetch(&owners[o]);
+        if (i + kLinesAhead < n) {
+            const ContactEvent& e = events[i + kLinesAhead];
+            if (e.other < known)
+                if (const Owner& o = owners[e.other]; o.collider) {
+                    span(o.collider, sizeof(Component)); // its flags, handle and object
+                    __builtin_prefetch(o.object);          // its handle ...
+                    span(&o.object->Tag(), sizeof(std::string)); // ... and tag
+                }
+            if (e.area != events[i + kLinesAhead - 1].area && e.area < known)
+                if (const Collider* a = owners[e.area].collider) span(a, sizeof(CircleCollider));
         }
-        if (i + kObjectAhead < n)
-            if (const Collider* o = collider(dispatching_[i + kObjectAhead].other)) lines(&o->GameObject(), 96);
-        Dispatch(dispatching_[i]);
+        Dispatch(events[i]);
     }
 }
 
 void PhysicsSystem::Dispatch(const ContactEvent& e) {
-    if (e.area >= byProxy_.size() || e.other >= byProxy_.size()) return;
-    Collider* area = byProxy_[e.area];
-    Collider* other = byProxy_[e.other];
+    Collider* area = ColliderOf(e.area);
+    Collider* other = ColliderOf(e.other);
     if (!area || !other) return;
     // An earlier callback of this step may have switched either one off, or ended the contact
     // silently (which can only have happened if some collider went out since the step).
     if (e.entered && (!area->IsActiveAndEnabled() || !other->IsActiveAndEnabled() ||
                       (silencedSinceStep_ && !InContact(*area, *other))))
         return;
-    Ref<Collider> otherRef(other);
     // The listeners: the area's own object and its nearest body. Kept as handles, because a
     // callback may destroy what the next one would be called on, and copied, because it may
     // also change who listens.
     std::vector<Ref<Component>>& comps = listeners_;
     const std::vector<Ref<Component>>& hearing = ListenersOf(*area);
     comps.assign(hearing.begin(), hearing.end());
+    // A collider still in owners_ exists (it leaves at OnDestroy), so its handle needs a look only
+    // once a callback has run.
+    const Ref<Collider> otherRef(other);
+    bool called = false;
     for (auto& ref : comps) {
         Component* c = ref.Get();
-        Collider* o = otherRef.Get();
+        Collider* o = called ? otherRef.Get() : other;
         if (!c || !o || !c->IsActiveAndEnabled()) continue;
+        called = true;
         if (e.entered)
             c->OnTriggerEnter(*o);
         else
@@ -186,7 +221,7 @@ HitResult PhysicsSystem::HitTest(Vec2 world, uint32_t layerMask) const {
     int bestPriority = INT_MIN;
     uint64_t bestSeq = 0;
     for (ProxyId id : hits_) {
-        Collider* c = id < byProxy_.size() ? byProxy_[id] : nullptr;
+        Collider* c = ColliderOf(id);
         if (!c || !c->IsActiveAndEnabled()) continue;
         int p = DrawPriority(c->GameObject());
         uint64_t seq = c->GameObject().CreationSeq();
@@ -229,9 +264,8 @@ void PhysicsSystem::Input(const RawInput&) {
 void PhysicsSystem::Reset() {
     solver_ = TriggerSolver();
     ++silencedSinceStep_;
-    byProxy_.clear();
-    for (const Feed& f : enabled_) f.collider->feedIndex_ = UINT32_MAX;
-    enabled_.clear();
+    owners_.clear();
+    feed_.clear();
     events_.clear();
     pressed_.Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Steps the trigger areas each frame and answers "what is under this point?". Also turns a press
 // and release on a world collider into OnPointerDown / OnPointerUp(AsButton) on its object.
+#include <limits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -44,23 +45,34 @@ private:
     static const std::vector<Ref<Component>>& ListenersOf(Collider& area);
     static int DrawPriority(const SceneObject& o);
 
-    // What the per-frame shape push needs of each enabled collider, copied out of it, so the push
-    // reads one dense array and the placement store instead of thousands of scattered objects.
+    // What the per-frame shape push needs of each collider, copied out of it and kept by proxy:
+    // the push then walks this array, the solver's proxies and (since colliders and their
+    // placements are made together) the placement store in the same order, instead of visiting
+    // thousands of scattered objects.
+    enum : uint8_t { kOff, kCircle, kBox };
     struct Feed {
-        Collider* collider;
-        ProxyId proxy;
-        uint32_t slot; // in the placement store
-        bool box;
-        float radius;
-        Vec2 size, offset;
+        uint32_t slot = 0; // in the placement store
+        uint8_t kind = kOff; // kOff: switched off, or no collider
+        Vec2 extent{};     // a circle's radius in x, a box's size
+        Vec2 offset{};
+        // A circle's radius as the solver last had it from the push; NaN (never equal) until then,
+        // and whenever the collider changes, which sends the next push the long way.
+        float pushedRadius = std::numeric_limits<float>::quiet_NaN();
+    };
+    // Whose proxy it is. Dispatch needs both for every event; kept side by side, both lines can be
+    // asked for as soon as the event is known, instead of the object only once the collider is in.
+    struct Owner {
+        Collider* collider = nullptr;
+        SceneObject* object = nullptr;
     };
     static Feed FeedOf(Collider* c);
     static Shape ShapeOf(const Feed& f);
     void PushShapes();
+    Collider* ColliderOf(ProxyId id) const { return id < owners_.size() ? owners_[id].collider : nullptr; }
 
     TriggerSolver solver_;
-    std::vector<Collider*> byProxy_;
-    std::vector<Feed> enabled_;
+    std::vector<Feed> feed_;    // by proxy
+    std::vector<Owner> owners_; // by proxy
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> dispatching_;
     std::vector<Ref<Component>> listeners_;

@@ -30,7 +30,7 @@ bool wideLanesAllowed = true;
 
 #if SIEGELINE_TRIGGER_WIDE
 bool HasWideLanes() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return has && wideLanesAllowed;
 }
 
@@ -39,19 +39,34 @@ bool HasWideLanes() {
 #define SIEGELINE_FOLD8(v) _mm_min_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1))
 #define SIEGELINE_SELECT8(m, a, b) _mm256_or_ps(_mm256_and_ps(m, a), _mm256_andnot_ps(m, b))
 
+// For each set of eight lanes, the set ones in order, four bits each: what packs them to the front.
+struct LaneOrder {
+    uint32_t packed[256];
+};
+constexpr LaneOrder MakeLaneOrder() {
+    LaneOrder t{};
+    for (uint32_t m = 0; m < 256; ++m)
+        for (uint32_t b = 0, n = 0; b < 8; ++b)
+            if (m >> b & 1) t.packed[m] |= b << (4 * n++);
+    return t;
+}
+constexpr LaneOrder kLaneOrder = MakeLaneOrder();
+
 // ProbeRoundRun's four-lane loop, eight lanes at a time, over whole groups of eight from the
-// start; returns how many lanes it did. `close` is null when the close pairs are not kept.
-__attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
+// start; returns how many lanes it did. `close` is null when the close pairs are not kept; else
+// the close lanes are packed onto its ends in order, each list with room for eight past its end.
+// Each group's verdicts are one byte of the found bits (lanes in order, low bit first).
+__attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
                                                     uint32_t layer, uint32_t owner, ProxyId t, float closeAt,
-                                                    float* nx, float* ny, float* nr, float* nc, ProxyId* found,
-                                                    size_t& fc, float* const* close, size_t* closeCount,
-                                                    __m128& least) {
+                                                    float* nx, float* ny, float* nr, float* nc, uint8_t* foundBytes,
+                                                    float* const* close, size_t* closeCount, __m128& least) {
     const __m256 vx = _mm256_set1_ps(px), vy = _mm256_set1_ps(py), vr = _mm256_set1_ps(pr);
     const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
     const __m256 sign = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     const __m256i vlayer = _mm256_set1_epi32(int32_t(layer)), vowner = _mm256_set1_epi32(int32_t(owner));
     const __m256i vid = _mm256_set1_epi32(int32_t(t)), zero = _mm256_setzero_si256();
     const __m256 closeV = _mm256_set1_ps(closeAt);
+    const __m256i shifts = _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28), nibble = _mm256_set1_epi32(15);
     __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity());
     uint32_t k = 0;
     for (; k + 8 <= run.count; k += 8) {
@@ -72,17 +87,17 @@ __attribute__((target("avx2"))) uint32_t ProbeEight(const AreaIndex::RoundRun& r
         _mm256_storeu_ps(ny + k, dy);
         _mm256_storeu_ps(nr + k, rs);
         _mm256_storeu_ps(nc + k, cs);
-        for (int bits = _mm256_movemask_ps(_mm256_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
-            found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+        foundBytes[k >> 3] = uint8_t(_mm256_movemask_ps(_mm256_andnot_ps(skip, overlap)));
         if (close) {
-            for (int bits = _mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)); bits; bits &= bits - 1) {
-                const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
-                const size_t at = (*closeCount)++;
-                close[0][at] = nx[j];
-                close[1][at] = ny[j];
-                close[2][at] = nr[j];
-                close[3][at] = nc[j];
-            }
+            const unsigned m = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)));
+            const __m256i order =
+                _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int32_t(kLaneOrder.packed[m])), shifts), nibble);
+            const size_t at = *closeCount;
+            _mm256_storeu_ps(close[0] + at, _mm256_permutevar8x32_ps(dx, order));
+            _mm256_storeu_ps(close[1] + at, _mm256_permutevar8x32_ps(dy, order));
+            _mm256_storeu_ps(close[2] + at, _mm256_permutevar8x32_ps(rs, order));
+            _mm256_storeu_ps(close[3] + at, _mm256_permutevar8x32_ps(cs, order));
+            *closeCount = at + unsigned(__builtin_popcount(m));
         }
     }
     least = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
@@ -146,8 +161,9 @@ void TriggerSolver::AllowWideLanes(bool allowed) { wideLanesAllowed = allowed; }
 TriggerSolver::TriggerSolver(float cellSize)
     : cellSize_(cellSize > 0 ? cellSize : 1.0f), invCellSize_(1.0f / cellSize_), pad_(0.5f * cellSize_),
       maxReach_(pad_ + cellSize_), gridExtent_(0.5f * cellSize_), capsuleRadius_(0.001f * cellSize_),
-      closeClearance_(0.125f * cellSize_), areas_(cellSize_, pad_) {
-    std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoBlock);
+      closeClearance_(0.125f * cellSize_), areas_(cellSize_, pad_), oldScratch_(Seen::kRunBits),
+      foundBits_(Seen::kRunBits / 64) {
+    std::fill(std::begin(overflowFree_), std::end(overflowFree_), kNoFree);
 }
 
 TriggerSolver::Box TriggerSolver::BoundsOf(const PreparedShape& s, float grow) {
@@ -194,7 +210,6 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
         id = static_cast<ProxyId>(hot_.size());
         hot_.emplace_back();
         seen_.emplace_back();
-        overflow_.emplace_back();
         shape_.emplace_back();
         areaMask_.push_back(0);
         areaSlot_.push_back(0);
@@ -207,6 +222,7 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
         areaQueue_.reserve(hot_.capacity());
         enters_.reserve(hot_.capacity());
         leaves_.reserve(hot_.capacity());
+        staleIds_.reserve(hot_.capacity());
     }
     hot_[id] = Hot{};
     hot_[id].flags = kLive | (isTrigger ? kTrigger : 0);
@@ -214,6 +230,8 @@ ProxyId TriggerSolver::Add(const Shape& shape, bool isTrigger, uint32_t layerBit
     hot_[id].owner = ownerKey;
     areaMask_[id] = isTrigger ? areaMask : 0;
     seen_[id].count = 0;
+    seen_[id].runCell = AreaIndex::kNoCell;
+    seen_[id].listStale = false;
     areaContacts_[id] = 0;
     Reshape(id, shape);
     SetEnabled(id, true);
@@ -262,8 +280,12 @@ void TriggerSolver::SetEnabled(ProxyId id, bool enabled) {
         return;
     }
     if (f & kTrigger) DropContactsOf(id);
-    for (const ProxyId* a = InsideBegin(id); a != InsideEnd(id); ++a) --areaContacts_[*a];
-    seen_[id].count = 0;
+    const ProxyId* inside = InsideIds(id, oldScratch_);
+    for (uint32_t i = 0; i < seen_[id].count; ++i) --areaContacts_[inside[i]];
+    Seen& seen = seen_[id];
+    seen.count = 0;
+    seen.runCell = AreaIndex::kNoCell;
+    seen.listStale = false;
     ReleaseOverflow(id);
     UnregisterTarget(id);
     // Stale entries in dirty_ and areaQueue_ are skipped by their cleared flags.
@@ -277,38 +299,84 @@ void TriggerSolver::Remove(ProxyId id) {
 }
 
 ProxyId* TriggerSolver::OverflowFor(ProxyId id, size_t count) {
-    OverflowBlock& b = overflow_[id];
-    if (b.capacity < count) {
+    Seen& seen = seen_[id];
+    if (seen.overflowClass == kNoBlock || (size_t{kOverflowMin} << seen.overflowClass) < count) {
         ReleaseOverflow(id);
-        size_t cls = 0;
+        uint8_t cls = 0;
         while ((size_t{kOverflowMin} << cls) < count) ++cls;
         uint32_t& free = overflowFree_[cls];
-        b.capacity = kOverflowMin << cls;
-        if (free != kNoBlock) {
-            b.at = free;
-            free = overflowStore_[b.at];
+        seen.overflowClass = cls;
+        if (free != kNoFree) {
+            seen.overflowAt = free;
+            free = overflowStore_[seen.overflowAt];
         } else {
-            b.at = static_cast<uint32_t>(overflowStore_.size());
-            overflowStore_.resize(overflowStore_.size() + b.capacity);
+            seen.overflowAt = static_cast<uint32_t>(overflowStore_.size());
+            overflowStore_.resize(overflowStore_.size() + (size_t{kOverflowMin} << cls));
         }
     }
-    return overflowStore_.data() + b.at;
+    return overflowStore_.data() + seen.overflowAt;
 }
 
 void TriggerSolver::ReleaseOverflow(ProxyId id) {
-    OverflowBlock& b = overflow_[id];
-    if (b.capacity == 0) return;
-    size_t cls = 0;
-    while ((kOverflowMin << cls) < b.capacity) ++cls;
+    Seen& seen = seen_[id];
+    if (seen.overflowClass == kNoBlock) return;
     // Chained through the block's first word: handing a block back never allocates.
-    overflowStore_[b.at] = overflowFree_[cls];
-    overflowFree_[cls] = b.at;
-    b = OverflowBlock{};
+    overflowStore_[seen.overflowAt] = overflowFree_[seen.overflowClass];
+    overflowFree_[seen.overflowClass] = seen.overflowAt;
+    seen.overflowClass = kNoBlock;
+}
+
+size_t TriggerSolver::IdsOfBits(const AreaIndex::RoundRun& run, const uint64_t* bits, ProxyId* out) {
+    size_t n = 0;
+    for (uint32_t w = 0, words = (run.count + 63) / 64; w < words; ++w)
+        for (uint64_t b = bits[w]; b; b &= b - 1) out[n++] = run.id[64 * w + uint32_t(__builtin_ctzll(b))];
+    return n;
+}
+
+const ProxyId* TriggerSolver::InsideIds(ProxyId id, std::vector<ProxyId>& scratch) const {
+    const Seen& seen = seen_[id];
+    if (!seen.listStale) return InsideBegin(id);
+    if (scratch.size() < seen.count) scratch.resize(Seen::kRunBits);
+    IdsOfBits(areas_.RunOf(seen.runCell), seen.runBits, scratch.data());
+    return scratch.data();
+}
+
+void TriggerSolver::WriteOutInside(ProxyId id) {
+    Seen& seen = seen_[id];
+    if (!seen.listStale) return;
+    seen.listStale = false;
+    ProxyId* to = seen.count <= Seen::kInline ? seen.inside : OverflowFor(id, seen.count);
+    IdsOfBits(areas_.RunOf(seen.runCell), seen.runBits, to);
+    if (seen.count <= Seen::kInline) ReleaseOverflow(id);
+}
+
+void TriggerSolver::WriteOutAllStale() {
+    for (ProxyId id : staleIds_) {
+        seen_[id].staleQueued = false;
+        WriteOutInside(id);
+    }
+    staleIds_.clear();
+}
+
+void TriggerSolver::KeepAsBits(ProxyId id, const AreaIndex::RoundRun& run, const uint64_t* bits, uint32_t count) {
+    Seen& seen = seen_[id];
+    seen.runCell = run.cell;
+    seen.runBuild = areas_.Build();
+    std::copy(bits, bits + (run.count + 63) / 64, seen.runBits);
+    seen.count = count;
+    seen.listStale = true;
+    ReleaseOverflow(id);
+    if (!seen.staleQueued) {
+        seen.staleQueued = true;
+        staleIds_.push_back(id);
+    }
 }
 
 void TriggerSolver::SetInside(ProxyId id, const ProxyId* areas, size_t count) {
     Seen& seen = seen_[id];
     seen.count = static_cast<uint32_t>(count);
+    seen.runCell = AreaIndex::kNoCell;
+    seen.listStale = false;
     if (count <= Seen::kInline) {
         std::copy(areas, areas + count, seen.inside);
         ReleaseOverflow(id);
@@ -318,7 +386,9 @@ void TriggerSolver::SetInside(ProxyId id, const ProxyId* areas, size_t count) {
 }
 
 bool TriggerSolver::DropInside(ProxyId id, ProxyId area) {
+    WriteOutInside(id);
     Seen& seen = seen_[id];
+    seen.runCell = AreaIndex::kNoCell; // the list alone is kept up to date from here
     if (seen.count <= Seen::kInline) {
         ProxyId* end = seen.inside + seen.count;
         ProxyId* it = std::find(seen.inside, end, area);
@@ -327,7 +397,7 @@ bool TriggerSolver::DropInside(ProxyId id, ProxyId area) {
         --seen.count;
         return true;
     }
-    ProxyId* begin = overflowStore_.data() + overflow_[id].at;
+    ProxyId* begin = overflowStore_.data() + seen.overflowAt;
     ProxyId* end = begin + seen.count;
     ProxyId* it = std::find(begin, end, area);
     if (it == end) return false;
@@ -475,14 +545,22 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     const float room = areas_.Gather(s.cx, s.cy, s.ex, s.ey, run, candidates_, within);
     const size_t most = candidates_.size() + run.count;
     // Written by index and counted without branching on the verdict, which is a coin toss.
-    if (found_.size() < most) found_.resize(most);
+    if (found_.size() < most) {
+        found_.resize(most);
+        extras_.resize(most);
+    }
+    const size_t words = (run.count + 63) / 64;
+    if (foundBits_.size() < words) foundBits_.resize(words);
+    uint64_t* foundBits = foundBits_.data();
+    std::fill(foundBits, foundBits + words, uint64_t{0});
     near_.Reserve(most + 4); // the round run is written four at a time
     // Among many near areas, the walk along the heading looks at the close ones first.
     closeFirst_ = most > kCloseFirstAt;
-    if (closeFirst_) close_.Reserve(most);
+    if (closeFirst_) close_.Reserve(most + 8); // packed eight lanes at a time
     close_.count = 0;
-    ProxyId* found = found_.data();
-    size_t foundCount = 0;
+    // Areas found outside the round run, in the order met.
+    ProxyId* extras = extras_.data();
+    size_t extraCount = 0;
     near_.count = 0;
     auto probe = [&](uint32_t slot) {
         const AreaIndex::Keys& k = areas_.KeysOf(slot);
@@ -505,14 +583,14 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
             widest = std::max(widest, as.ex + as.ey);
         }
         clearance = std::min(clearance, p.clearance);
-        found[foundCount] = k.id;
-        foundCount += p.overlap;
+        extras[extraCount] = k.id;
+        extraCount += p.overlap;
         near_.Append(ox, oy, rs, p.clearance);
         if (closeFirst_ && p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
     };
     if (round) {
-        clearance = closeFirst_ ? ProbeRoundRun<true>(run, t, s, layer, owner, clearance, found, foundCount)
-                                : ProbeRoundRun<false>(run, t, s, layer, owner, clearance, found, foundCount);
+        clearance = closeFirst_ ? ProbeRoundRun<true>(run, t, s, layer, owner, clearance, foundBits)
+                                : ProbeRoundRun<false>(run, t, s, layer, owner, clearance, foundBits);
     } else {
         for (uint32_t k = 0; k < run.count; ++k)
             if (run.mask[k] != 0) probe(run.slot[k]);
@@ -521,28 +599,65 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     clearance = std::min(clearance, room);
     widest = std::max(widest, s.ex + s.ey + 2 * maxReach_);
 
-    // Looked at again from the same cell, a proxy meets its areas in the same order, so an
-    // unchanged list is spotted without the general comparison.
-    const bool same = foundCount == seen_[t].count && std::equal(found, found + foundCount, InsideBegin(t));
-    if (!same) {
-        const uint32_t m = NextMark();
-        for (const ProxyId* a = InsideBegin(t); a != InsideEnd(t); ++a) mark_[*a] = m;
-        for (size_t i = 0; i < foundCount; ++i) {
-            const ProxyId a = found[i];
-            if (mark_[a] == m) {
-                mark_[a] = 0; // still inside
-            } else {
+    Seen& seen = seen_[t];
+    const bool byRun = round && run.cell != AreaIndex::kNoCell && run.count <= Seen::kRunBits && extraCount == 0;
+    if (byRun && seen.runCell == run.cell && seen.runBuild == areas_.Build()) {
+        // Looked at again from the same cell: what changed is the difference of the bits.
+        uint32_t count = seen.count;
+        bool changed = false;
+        for (size_t w = 0; w < words; ++w) {
+            const uint64_t now = foundBits[w], was = seen.runBits[w];
+            if (now == was) continue;
+            changed = true;
+            const ProxyId* ids = run.id + 64 * w;
+            for (uint64_t b = now & ~was; b; b &= b - 1) {
+                const ProxyId a = ids[__builtin_ctzll(b)];
                 enters_.push_back({a, t, true});
                 ++areaContacts_[a];
+                ++count;
+            }
+            for (uint64_t b = was & ~now; b; b &= b - 1) {
+                const ProxyId a = ids[__builtin_ctzll(b)];
+                leaves_.push_back({a, t, false});
+                --areaContacts_[a];
+                --count;
+            }
+            seen.runBits[w] = now;
+        }
+        if (changed) KeepAsBits(t, run, foundBits, count);
+    } else {
+        ProxyId* found = found_.data();
+        size_t foundCount = round ? IdsOfBits(run, foundBits, found) : 0;
+        std::copy(extras, extras + extraCount, found + foundCount);
+        foundCount += extraCount;
+        const ProxyId* was = InsideIds(t, oldScratch_);
+        const ProxyId* wasEnd = was + seen.count;
+        // Looked at again from the same cell, a proxy meets its areas in the same order, so an
+        // unchanged list is spotted without the general comparison.
+        const bool same = foundCount == seen.count && std::equal(found, found + foundCount, was);
+        if (!same) {
+            const uint32_t m = NextMark();
+            for (const ProxyId* a = was; a != wasEnd; ++a) mark_[*a] = m;
+            for (size_t i = 0; i < foundCount; ++i) {
+                const ProxyId a = found[i];
+                if (mark_[a] == m) {
+                    mark_[a] = 0; // still inside
+                } else {
+                    enters_.push_back({a, t, true});
+                    ++areaContacts_[a];
+                }
+            }
+            for (const ProxyId* a = was; a != wasEnd; ++a) {
+                if (mark_[*a] == m) {
+                    leaves_.push_back({*a, t, false});
+                    --areaContacts_[*a];
+                }
             }
         }
-        for (const ProxyId* a = InsideBegin(t); a != InsideEnd(t); ++a) {
-            if (mark_[*a] == m) {
-                leaves_.push_back({*a, t, false});
-                --areaContacts_[*a];
-            }
-        }
-        SetInside(t, found, foundCount);
+        if (byRun)
+            KeepAsBits(t, run, foundBits, uint32_t(foundCount));
+        else if (!same || seen.listStale)
+            SetInside(t, found, foundCount);
     }
 
     const float slack = kSlackAbs + kSlackRel * (std::fabs(s.cx) + std::fabs(s.cy) + widest);
@@ -580,15 +695,13 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
 // proxy (or left the table) with an infinite clearance, which nothing downstream acts on.
 template <bool kClose>
 float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s,
-                                   uint32_t layer, uint32_t owner, float clearance, ProxyId* found,
-                                   size_t& foundCount) {
+                                   uint32_t layer, uint32_t owner, float clearance, uint64_t* foundBits) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const float px = s.cx, py = s.cy, pr = s.radius;
     float* nx = near_.ox.data() + near_.count;
     float* ny = near_.oy.data() + near_.count;
     float* nr = near_.rs.data() + near_.count;
     float* nc = near_.clearance.data() + near_.count;
-    size_t fc = foundCount;
     uint32_t k = 0;
 #if defined(__SSE2__)
     const __m128 vx = _mm_set1_ps(px), vy = _mm_set1_ps(py), vr = _mm_set1_ps(pr), inf = _mm_set1_ps(kInf);
@@ -600,8 +713,8 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
 #if SIEGELINE_TRIGGER_WIDE
     if (run.count >= 8 && HasWideLanes()) {
         float* const closeLists[4] = {close_.ox.data(), close_.oy.data(), close_.rs.data(), close_.clearance.data()};
-        k = ProbeEight(run, px, py, pr, layer, owner, t, closeClearance_, nx, ny, nr, nc, found, fc,
-                       kClose ? closeLists : nullptr, &close_.count, least);
+        k = ProbeEight(run, px, py, pr, layer, owner, t, closeClearance_, nx, ny, nr, nc,
+                       reinterpret_cast<uint8_t*>(foundBits), kClose ? closeLists : nullptr, &close_.count, least);
     }
 #endif
     for (; k + 4 <= run.count; k += 4) {
@@ -622,8 +735,7 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         _mm_storeu_ps(ny + k, dy);
         _mm_storeu_ps(nr + k, rs);
         _mm_storeu_ps(nc + k, cs);
-        for (int bits = _mm_movemask_ps(_mm_andnot_ps(skip, overlap)); bits; bits &= bits - 1)
-            found[fc++] = run.id[k + uint32_t(__builtin_ctz(unsigned(bits)))];
+        foundBits[k >> 6] |= uint64_t(unsigned(_mm_movemask_ps(_mm_andnot_ps(skip, overlap)))) << (k & 63);
         if constexpr (kClose) {
             for (int bits = _mm_movemask_ps(_mm_cmplt_ps(cs, close)); bits; bits &= bits - 1) {
                 const uint32_t j = k + uint32_t(__builtin_ctz(unsigned(bits)));
@@ -646,11 +758,9 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
         nr[k] = rs;
         nc[k] = c;
         if (kClose && c < closeClearance_) close_.Append(dx, dy, rs, c);
-        found[fc] = run.id[k];
-        fc += seen && d2 <= rs * rs;
+        foundBits[k >> 6] |= uint64_t(seen && d2 <= rs * rs) << (k & 63);
     }
     near_.count += run.count;
-    foundCount = fc;
     return clearance;
 }
 
@@ -782,25 +892,31 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
     leaves_.clear();
     for (ProxyId a : areaQueue_) UpdateArea(a);
     areaQueue_.clear();
+    if (areas_.RebuildDue()) WriteOutAllStale(); // while the runs the bits refer to still exist
     areas_.Maintain();
     lastExamined_ = 0;
-    // The proxies to examine are scattered over the arrays; their second lines (and long inside
-    // lists) are asked for a few examinations ahead, so the misses overlap instead of queueing.
+    // The proxies to examine are scattered over the arrays, and in a big crowd their lines have
+    // left the cache since the shapes were pushed; they are asked for a few examinations ahead,
+    // so the misses overlap instead of queueing.
     constexpr size_t kAhead = 4;
-    for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) __builtin_prefetch(&seen_[dirty_[i].id]);
+    auto ask = [&](ProxyId n) {
+        __builtin_prefetch(&hot_[n]);
+        __builtin_prefetch(&seen_[n]);
+    };
+    for (size_t i = 0; i < std::min(kAhead, dirty_.size()); ++i) ask(dirty_[i].id);
     for (size_t i = 0; i < dirty_.size(); ++i) {
         const ProxyId t = dirty_[i].id;
-        if (i + kAhead < dirty_.size()) {
-            const ProxyId n = dirty_[i + kAhead].id;
-            __builtin_prefetch(&seen_[n]);
-            __builtin_prefetch(&overflow_[n]);
-        }
+        if (i + kAhead < dirty_.size()) ask(dirty_[i + kAhead].id);
         if (i + kAhead / 2 < dirty_.size()) {
-            // Its second line has had time to arrive: now the list it points at.
+            // Its first line has had time to arrive: now what it says the look will read.
             const ProxyId n = dirty_[i + kAhead / 2].id;
-            if (const uint32_t count = seen_[n].count; count > Seen::kInline) {
-                const ProxyId* list = overflowStore_.data() + overflow_[n].at;
-                for (uint32_t at = 0; at < count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
+            // (Bits are read from the first line; a list, only if it is up to date.)
+            const Seen& next = seen_[n];
+            if (!next.listStale && next.count <= Seen::kInline) {
+                __builtin_prefetch(next.inside);
+            } else if (!next.listStale) {
+                const ProxyId* list = overflowStore_.data() + next.overflowAt;
+                for (uint32_t at = 0; at < next.count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
             }
         }
         uint16_t& f = hot_[t].flags;
@@ -828,6 +944,13 @@ void TriggerSolver::HitTest(Vec2 point, uint32_t layerMask, std::vector<ProxyId>
 
 bool TriggerSolver::InContact(ProxyId area, ProxyId other) const {
     if (other >= seen_.size()) return false;
+    if (const Seen& seen = seen_[other]; seen.listStale) {
+        const AreaIndex::RoundRun run = areas_.RunOf(seen.runCell);
+        for (uint32_t w = 0, words = (run.count + 63) / 64; w < words; ++w)
+            for (uint64_t b = seen.runBits[w]; b; b &= b - 1)
+                if (run.id[64 * w + uint32_t(__builtin_ctzll(b))] == area) return true;
+        return false;
+    }
     return std::find(InsideBegin(other), InsideEnd(other), area) != InsideEnd(other);
 }
 

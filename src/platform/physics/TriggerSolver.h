@@ -13,6 +13,7 @@
 //
 // Memory is flat arrays indexed by ProxyId; after warm-up a Step allocates nothing.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -44,12 +45,16 @@ public:
     // Called for every collider every frame, so the common cases (unchanged, or moved within the
     // safe zone) stay inline and touch one cache line.
     void SetShape(ProxyId id, const Shape& shape) {
+        if (!hot_[id].SameOutline(shape)) return Reshape(id, shape);
+        MoveTo(id, shape.center.x, shape.center.y);
+    }
+    // SetShape for a caller that knows the outline is the one it gave last.
+    void MoveTo(ProxyId id, float x, float y) {
         Hot& h = hot_[id];
-        if (!h.SameOutline(shape)) return Reshape(id, shape);
-        if (shape.center.x == h.cx && shape.center.y == h.cy) return;
+        if (x == h.cx && y == h.cy) return;
         const float fromX = h.cx, fromY = h.cy;
-        h.cx = shape.center.x;
-        h.cy = shape.center.y;
+        h.cx = x;
+        h.cy = y;
         if ((h.flags & (kEnabled | kTrigger | kDirty)) != kEnabled) return Moved(id, fromX, fromY);
         if (!h.zone.Holds(h.cx, h.cy)) MarkDirty(id, fromX, fromY);
     }
@@ -91,6 +96,11 @@ private:
         float x0, y0, x1, y1;
     };
 
+    static constexpr uint32_t kOverflowMin = 32;
+    static constexpr size_t kOverflowClasses = 24;
+    static constexpr uint8_t kNoBlock = 0xFF;
+    static constexpr uint32_t kNoFree = UINT32_MAX;
+
     // Every point within `radius` of the segment from (x, y) along (ux, uy) for `length`; with no
     // heading (length 0) a disc.
     struct SafeZone {
@@ -121,15 +131,29 @@ private:
         }
     };
 
-    // The rest of what an examination touches, in a second line: the areas the proxy is inside
-    // (up to kInline here, more in overflow_) and its place on the target grid.
+    // The rest of what an examination touches: the areas the proxy is inside and its place on the
+    // target grid. In a crowded field a walker sits inside dozens of ranges and nearly every look
+    // changes one of them, so when all of them come from the round run of the table cell it was
+    // looked at from, they are kept as bits over that run, all in the first line: the next look
+    // from the same cell compares bits and never reads or writes a list of ids. The ids (up to
+    // kInline in the second line, more in overflow_) are written out only when something asks
+    // for them, and are stale meanwhile.
     struct alignas(64) Seen {
-        static constexpr uint32_t kInline = 12;
+        static constexpr uint32_t kInline = 16;
+        static constexpr uint32_t kRunBits = 256;
         int32_t cellX = 0, cellY = 0;
         uint32_t wideSlot = 0; // index in wideTargets_
         uint32_t count = 0;
+        uint32_t runCell = AreaIndex::kNoCell; // the bits hold for this cell's run ...
+        uint32_t runBuild = 0;                 // ... of this build of the table
+        uint64_t runBits[kRunBits / 64] = {};
+        uint32_t overflowAt = 0;         // its block in overflowStore_ ...
+        uint8_t overflowClass = kNoBlock; // ... of kOverflowMin << class ids, if it has one
+        bool listStale = false;  // the ids were not written since the bits last changed
+        bool staleQueued = false; // in staleIds_
         ProxyId inside[kInline] = {};
     };
+    static_assert(offsetof(Seen, inside) == 64, "what a look from the same cell reads is one line");
 
     // The areas the current examination looks at, with what ReachAlong needs of each, in
     // parallel arrays: for a round pair the proxy's centre relative to the area's and their
@@ -154,10 +178,19 @@ private:
     };
 
     static Box BoundsOf(const PreparedShape& s, float grow = 0);
+    // The written-out ids; callers bring them up to date first (WriteOutInside).
     const ProxyId* InsideBegin(ProxyId id) const {
-        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + overflow_[id].at;
+        return seen_[id].count <= Seen::kInline ? seen_[id].inside : overflowStore_.data() + seen_[id].overflowAt;
     }
     const ProxyId* InsideEnd(ProxyId id) const { return InsideBegin(id) + seen_[id].count; }
+    // Spells out `bits` over `run` as ids, in run order, into `out`; returns how many.
+    static size_t IdsOfBits(const AreaIndex::RoundRun& run, const uint64_t* bits, ProxyId* out);
+    // The areas the proxy is inside, as ids: its written list, or spelled out into `scratch`.
+    const ProxyId* InsideIds(ProxyId id, std::vector<ProxyId>& scratch) const;
+    void WriteOutInside(ProxyId id);
+    void WriteOutAllStale();
+    // The proxy's contacts are now exactly the bits `bits` over `run`.
+    void KeepAsBits(ProxyId id, const AreaIndex::RoundRun& run, const uint64_t* bits, uint32_t count);
     void SetInside(ProxyId id, const ProxyId* areas, size_t count);
     // Room for `count` ids in the shared overflow store (the old content is not kept).
     ProxyId* OverflowFor(ProxyId id, size_t count);
@@ -173,11 +206,11 @@ private:
 
     void UpdateArea(ProxyId id);
     void Examine(ProxyId id, float fromX, float fromY);
-    // The round areas of a cell against a round proxy: appends to near_ and to `found` (the areas
-    // overlapped), returns the least clearance.
+    // The round areas of a cell against a round proxy: appends to near_, sets the bits of the
+    // entries overlapped in `foundBits` (zeroed by the caller), returns the least clearance.
     template <bool kClose>
     float ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, const PreparedShape& s, uint32_t layer,
-                        uint32_t owner, float clearance, ProxyId* found, size_t& foundCount);
+                        uint32_t owner, float clearance, uint64_t* foundBits);
     static float RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z);
     float ReachAlong(const SafeZone& z, float room, float slack, float disc) const;
     static bool Walk(const NearList& n, const SafeZone& z, float slack, float start, float disc, float& reach,
@@ -199,17 +232,10 @@ private:
     std::vector<Hot> hot_;
     std::vector<Seen> seen_;
     // Longer inside lists live in blocks of one shared store, handed back when a list shrinks to
-    // the inline size, so units crowding into ranges reuse each other's room instead of each
-    // growing a list of its own.
-    struct OverflowBlock {
-        uint32_t at = 0, capacity = 0; // capacity 0: none
-    };
-    static constexpr uint32_t kOverflowMin = 32;
-    static constexpr size_t kOverflowClasses = 24; // blocks of kOverflowMin << class ids
-    std::vector<OverflowBlock> overflow_;
+    // the inline size (or is kept as bits), so units crowding into ranges reuse each other's room
+    // instead of each growing a list of its own.
     std::vector<ProxyId> overflowStore_;
-    static constexpr uint32_t kNoBlock = UINT32_MAX;
-    uint32_t overflowFree_[kOverflowClasses]; // the first free block of each class, kNoBlock: none
+    uint32_t overflowFree_[kOverflowClasses]; // the first free block of each class, kNoFree: none
     std::vector<PreparedShape> shape_; // outline; its centre is brought up to date when used
     std::vector<uint32_t> areaMask_;
     std::vector<uint32_t> areaSlot_;               // slot in areas_
@@ -228,7 +254,11 @@ private:
         float fromX, fromY;
     };
     std::vector<DirtyEntry> dirty_;
-    std::vector<ProxyId> freeIds_, areaQueue_, found_;
+    std::vector<ProxyId> freeIds_, areaQueue_, found_, extras_, oldScratch_;
+    std::vector<uint64_t> foundBits_;
+    // Proxies whose ids may be stale, to be written out before the area table is rebuilt (which
+    // renumbers the runs their bits refer to).
+    std::vector<ProxyId> staleIds_;
     // The areas the current examination looks at.
     NearList near_;
     static constexpr size_t kCloseFirstAt = 24;

@@ -1,64 +1,21 @@
 #include "platform/core/Component.h"
 
-#include <new>
-#include <vector>
-
 #include "platform/core/Engine.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeArena.h"
 
 namespace platform {
-namespace {
 
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 32; // up to 512 bytes
-constexpr std::size_t kPerBlock = 256;
-
-struct ComponentPool {
-    std::vector<void*> free[kClasses];
-    std::vector<void*> blocks;
-    ~ComponentPool() {
-        for (void* b : blocks) ::operator delete(b);
-    }
-};
-
-ComponentPool& Pool() {
-    static ComponentPool pool;
-    return pool;
+// The arena was made for the type being built, so its size is this one.
+void* Component::operator new(std::size_t, TypeArena& arena) {
+    return arena.Take();
 }
 
-} // namespace
+void Component::operator delete(void* p, TypeArena& arena) { TypeArena::Give(p, arena.ObjectBytes()); }
 
-void* Component::operator new(std::size_t size) {
-#ifndef SIEGELINE_SANITIZE
-    std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls < kClasses) {
-        auto& list = Pool().free[cls];
-        if (list.empty()) {
-            std::size_t bytes = cls * kGrain;
-            auto* block = static_cast<char*>(::operator new(bytes * kPerBlock));
-            Pool().blocks.push_back(block);
-            // Hand the block out front to back, so components made one after another sit in order.
-            for (std::size_t i = kPerBlock; i-- > 0;) list.push_back(block + i * bytes);
-        }
-        void* p = list.back();
-        list.pop_back();
-        return p;
-    }
-#endif
-    return ::operator new(size);
-}
-
-void Component::operator delete(void* p, std::size_t size) {
-#ifndef SIEGELINE_SANITIZE
-    std::size_t cls = (size + kGrain - 1) / kGrain;
-    if (cls < kClasses) {
-        Pool().free[cls].push_back(p);
-        return;
-    }
-#endif
-    ::operator delete(p);
-}
+// Sized by the type destroyed (the destructor is virtual), which is the size its arena was made for.
+void Component::operator delete(void* p, std::size_t size) { TypeArena::Give(p, size); }
 
 Component::~Component() { RoutineScheduler::Get().StopAll(this); }
 

@@ -16,6 +16,7 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Collider;
+class TypeArena;
 
 class Component : public Object {
 public:
@@ -50,6 +51,11 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
+    // A type stepped by the thousand may also declare a public `void PrefetchHot() const` that
+    // asks (with prefetch hints only) for what its next Update reads beyond its own first two
+    // lines; the engine's walk calls it a few places before that component's turn. Mark it
+    // [[gnu::always_inline]]: a call made of nothing but hints looks free of effects, and the
+    // compiler drops it.
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
@@ -64,10 +70,13 @@ public:
     // flag beside their entry in the draw list, so drawing never has to look at idle ones).
     virtual void OnRunningChanged() {}
 
-    // Components of the same size come from shared blocks, so the per-frame walk over them reads
-    // memory in order instead of hopping across the heap.
-    static void* operator new(std::size_t size);
+    // Each type's components come from that type's own arena (SceneObject::AddComponent asks for
+    // it), so the frame's walk over one type reads memory in order instead of hopping across the
+    // heap and over the other kinds made beside them.
+    static void* operator new(std::size_t size, TypeArena& arena);
+    static void operator delete(void* p, TypeArena& arena); // a constructor threw
     static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t size) = delete; // components are made by AddComponent
 
 protected:
     bool hearsRunning_ = false;

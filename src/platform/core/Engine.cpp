@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeArena.h"
 
 namespace platform {
 
@@ -17,8 +18,19 @@ Engine& Engine::Get() {
     return engine;
 }
 
+// Scene objects come from their own arena, like components, so a crowd's objects (and the
+// transforms inside them) sit in the order they were made.
+SceneObject* Engine::NewObject(std::string name) {
+    return new (TypeArena::Of<SceneObject>().Take()) SceneObject(std::move(name), nextSeq_++);
+}
+
+void Engine::FreeObject(SceneObject* o) {
+    o->~SceneObject();
+    TypeArena::Give(o, sizeof(SceneObject));
+}
+
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
-    auto* o = new SceneObject(std::move(name), nextSeq_++);
+    SceneObject* o = NewObject(std::move(name));
     o->objectIndex_ = objects_.size();
     objects_.push_back(o);
     if (buildDepth_ > 0) {
@@ -432,7 +444,7 @@ void Engine::DestroyTree(SceneObject* o) {
         ++deadObjects_;
     }
     Untag(o);
-    delete o;
+    FreeObject(o);
 }
 
 void Engine::ProcessDestroyed() {
@@ -552,7 +564,8 @@ void Engine::Reset() {
     std::vector<Transform*> roots = roots_;
     for (Transform* t : roots) Destroy(&t->GameObject());
     ProcessDestroyed();
-    for (SceneObject* o : objects_) delete o; // nothing should be left; be thorough
+    for (SceneObject* o : objects_)
+        if (o) FreeObject(o); // nothing should be left; be thorough
     objects_.clear();
     tagged_.clear();
     roots_.clear();

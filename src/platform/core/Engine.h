@@ -120,6 +120,8 @@ private:
     uint32_t AddUpdateBucket(BatchUpdate run);
     template <class T>
     static void RunBatch(UpdateBucket& bucket, size_t count);
+    template <class T>
+    [[gnu::always_inline]] static void FetchForUpdate(const UpdateBucket& bucket, size_t at, size_t count);
     void RefreshRunnable(Component* c);
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c, bool objectGoingOff);
@@ -127,6 +129,8 @@ private:
     void RunStarts();
     void RunUpdates();
     void ProcessDestroyed();
+    SceneObject* NewObject(std::string name);
+    void FreeObject(SceneObject* o);
     void DestroyTree(SceneObject* o);
     void DestroyComponentNow(Component* c);
     void MarkDestroy(SceneObject* o);
@@ -167,6 +171,38 @@ private:
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+// The walk asks for a component's memory this many places ahead of its turn: the components
+// of a crowd no longer fit the cache, and the trip to main memory for each, a few hundred
+// cycles, then overlaps the steps before it instead of stalling its own. Hints only: nothing
+// is read through them, so a place that changes before its turn costs nothing but the hint.
+inline constexpr size_t kUpdateFetchAhead = 8;
+
+// The lines of a component a step surely reads: its first two, where the engine's flags and a
+// type's own first fields sit (a small component is all there). Inlined by force: a function of
+// nothing but hints is taken for one without effects, and the compiler drops the call.
+template <class T>
+[[gnu::always_inline]] inline void FetchComponentLines(const Component* c) {
+    const char* p = reinterpret_cast<const char*>(static_cast<const T*>(c));
+    __builtin_prefetch(p);
+    if constexpr (sizeof(T) > 64) __builtin_prefetch(p + 64);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void Engine::FetchForUpdate(const UpdateBucket& bucket, size_t at, size_t count) {
+    if constexpr (requires(const T& t) { t.PrefetchHot(); }) {
+        // A type that knows what else its step reads (its placement entries, a part it drives)
+        // asks for that from the nearer place, whose own lines were asked for earlier and have
+        // come in by now: reading them for the addresses does not stall.
+        if (at + 2 * kUpdateFetchAhead < count)
+            if (const Component* c = bucket.items[at + 2 * kUpdateFetchAhead]) FetchComponentLines<T>(c);
+        if (at + kUpdateFetchAhead < count)
+            if (const Component* c = bucket.items[at + kUpdateFetchAhead]) static_cast<const T*>(c)->PrefetchHot();
+    } else {
+        if (at + kUpdateFetchAhead < count)
+            if (const Component* c = bucket.items[at + kUpdateFetchAhead]) FetchComponentLines<T>(c);
+    }
+}
+
 template <class T>
 void Engine::RunBatch(UpdateBucket& bucket, size_t count) {
     // The bits are read again after every step: an Update may wake or stop a component further
@@ -182,6 +218,7 @@ void Engine::RunBatch(UpdateBucket& bucket, size_t count) {
         }
         const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
         if (at >= count) return;
+        FetchForUpdate<T>(bucket, at, count);
         static_cast<T*>(bucket.items[at])->T::Update();
         i = at + 1;
     }

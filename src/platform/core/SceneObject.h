@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeArena.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        T* c = new T(std::forward<Args>(args)...);
+        T* c = new (TypeArena::Of<T>()) T(std::forward<Args>(args)...);
         // A component that declares no Update of its own stays out of the per-frame list.
         constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         uint32_t bucket = UINT32_MAX;

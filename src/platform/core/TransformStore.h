@@ -96,7 +96,7 @@ public:
     }
     // Asks for an entry's lines ahead of reading it: drawing visits thousands of placements a
     // frame by slot, several entries apart, which the hardware does not foresee.
-    void Prefetch(uint32_t s) const {
+    [[gnu::always_inline]] void Prefetch(uint32_t s) const {
         __builtin_prefetch(&heads_[s]);
         __builtin_prefetch(&nodes_[s]);
         __builtin_prefetch(&locals_[s]);

@@ -181,7 +181,7 @@ void ThePlayer::OnTriggerEnter(Collider& other) {
 void ThePlayer::OnTriggerExit(Collider& other) {
     SceneObject* obj = &other.GameObject();
     if (pEnemy.Get() == obj) pEnemy = nullptr;
-    m_arrObjEnemy.RemoveFirst(obj);
+    m_arrObjEnemy.RemoveFirstLater(obj);
 }
 
 void ThePlayer::Update() {

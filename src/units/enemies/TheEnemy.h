@@ -29,6 +29,14 @@ class TheEnemy : public platform::Component {
     uint32_t ownSlot_ = UINT32_MAX;
     PartSlot renderSlot_;
     PartSlot shadowSlot_;
+    // The speed last given to the walk's animator, and which animator: the unit is the only one
+    // that sets it, and the freeze factor changes only when a skill starts or ends, so a step
+    // writes the animator (a cache line of its own, a whole crowd of them) only then.
+    struct GivenSpeed {
+        uint32_t handle = 0, generation = 0;
+        float speed = 0;
+    };
+    GivenSpeed aniSpeed_;
 
 public:
     // ---- walking (read every frame) ----
@@ -119,6 +127,13 @@ private:
             cache.slot = part.GetTransform().Slot();
         }
         return cache.slot;
+    }
+    void GiveWalkSpeed(platform::Animator& ani, float speed) {
+        if (aniSpeed_.handle == m_ani.HandleSlot() && aniSpeed_.generation == m_ani.HandleGeneration() &&
+            aniSpeed_.speed == speed)
+            return;
+        ani.SetSpeed(speed);
+        aniSpeed_ = {m_ani.HandleSlot(), m_ani.HandleGeneration(), speed};
     }
     uint32_t OwnSlot() {
         if (ownSlot_ == UINT32_MAX) ownSlot_ = GetTransform().Slot();

@@ -101,6 +101,10 @@ public:
         __builtin_prefetch(&nodes_[s]);
         __builtin_prefetch(&locals_[s]);
     }
+    // The parts of that a unit moving its parts by slot reads besides: the local values of one
+    // placed through its parent, the inverse of that parent.
+    [[gnu::always_inline]] void PrefetchLocal(uint32_t s) const { __builtin_prefetch(&locals_[s]); }
+    [[gnu::always_inline]] void PrefetchInverse(uint32_t s) const { __builtin_prefetch(&inverses_[s]); }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves. A moved entry keeps
     // the inverse of its shape, so only the translation is worked out again.

@@ -84,14 +84,19 @@ public:
     void Start() override;   // SetRoad, Init, health, soldier variation, first target
     void Update() override;
     // Asked by the engine's walk a few units before this one's turn: the rest of what a step
-    // reads (its last hot line, its parts' placement entries), each a trip to main memory once
-    // a crowd outgrows the cache. Hints only; slots not yet learnt are left alone.
+    // reads (its last hot lines, its parts' placement data), each a trip to main memory once
+    // a crowd outgrows the cache. Hints only; slots not yet learnt are left alone. The shadow's
+    // placement itself is not read, only its head and local values.
     [[gnu::always_inline]] void PrefetchHot() const {
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_ani + 1) - 1);
         const platform::TransformStore& store = platform::TransformStore::Get();
         if (ownSlot_ != UINT32_MAX) store.Prefetch(ownSlot_);
-        if (renderSlot_.handle) store.Prefetch(renderSlot_.slot);
-        if (shadowSlot_.handle) store.Prefetch(shadowSlot_.slot);
+        if (renderSlot_.handle) {
+            store.Prefetch(renderSlot_.slot);
+            store.PrefetchInverse(renderSlot_.slot);
+        }
+        if (shadowSlot_.handle) store.PrefetchLocal(shadowSlot_.slot);
     }
     void OnDisable() override; // counts itself off the wave
     void OnApplicationQuit() override;

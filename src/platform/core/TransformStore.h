@@ -105,6 +105,12 @@ public:
     // placed through its parent, the inverse of that parent.
     [[gnu::always_inline]] void PrefetchLocal(uint32_t s) const { __builtin_prefetch(&locals_[s]); }
     [[gnu::always_inline]] void PrefetchInverse(uint32_t s) const { __builtin_prefetch(&inverses_[s]); }
+    // Only the lines a world read touches (the head says whether the placement is current), for a
+    // caller walking many placements ahead of reading.
+    void PrefetchWorld(uint32_t s) const {
+        __builtin_prefetch(&heads_[s]);
+        __builtin_prefetch(&nodes_[s]);
+    }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves. A moved entry keeps
     // the inverse of its shape, so only the translation is worked out again.

@@ -86,6 +86,30 @@ TEST_F(WorldDrawListTest, DrawsByOrderThenCreationThroughEveryChange) {
     EXPECT_EQ(Order(), (Names{"t", "b", "d", "e", "c"}));
 }
 
+// One order holding sprites off the screen and a text between sprites: the places made for the
+// order's sprites are given back for those not drawn, and the text lands between its neighbours.
+TEST_F(WorldDrawListTest, AnOrderMixingSpritesTextsAndOffScreenOnesDrawsOnlyWhatShows) {
+    Sprite("a", 3);
+    Sprite("gone1", 3, nullptr, {40, 0, 0});
+    SceneObject* label = Engine::Get().CreateObject("label");
+    label->GetTransform().SetLocalPosition({1, 0, 0});
+    auto* text = label->AddComponent<TextMesh>();
+    text->SetText("t");
+    text->SetSortingOrder(3);
+    Sprite("gone2", 3, nullptr, {1, -30, 0});
+    Sprite("b", 3);
+    Sprite("gone3", 3, nullptr, {-40, 0, 0});
+    Sprite("c", 4);
+    for (int frame = 0; frame < 2; ++frame) { // the second frame reuses the room of the first
+        EXPECT_EQ(Order(), (Names{"a", "t", "b", "c"})) << frame;
+        const DrawList& list = world_.Backend().LastFrame();
+        EXPECT_EQ(list.sprites.size(), 3u);
+        EXPECT_EQ(list.commands.size(), 4u);
+        for (const DrawCommand& c : list.commands)
+            EXPECT_LT(c.index, c.kind == DrawCommand::Kind::Sprite ? list.sprites.size() : list.texts.size());
+    }
+}
+
 TEST_F(WorldDrawListTest, ManyComingAndGoingKeepTheirCreationOrder) {
     std::vector<SpriteDrawer*> made;
     for (int i = 0; i < 300; ++i) made.push_back(Sprite("s" + std::to_string(i), i % 2));

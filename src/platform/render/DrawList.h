@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Color.h"
+#include "platform/render/DrawArray.h"
 #include "platform/render/PictureId.h"
 
 namespace platform {
@@ -61,9 +62,9 @@ struct DrawCommand {
 
 struct DrawList {
     Color clearColor = Color::Black();
-    std::vector<DrawSprite> sprites;
+    DrawArray<DrawSprite> sprites;
     std::vector<DrawText> texts;
-    std::vector<DrawCommand> commands; // in drawing order, back to front
+    DrawArray<DrawCommand> commands; // in drawing order, back to front
 
     void Clear() {
         sprites.clear();

@@ -140,40 +140,43 @@ void RenderSystem::Reorder(WorldDrawable* d) {
     Add(d);
 }
 
-// The sprite of one entry, if it shows on the screen. Inlined into the frame's pass: thousands a frame.
-__attribute__((always_inline)) inline void RenderSystem::EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view) {
+// The sprite of one entry, written to `s` if it shows on the screen. Inlined into the frame's
+// pass: thousands a frame.
+__attribute__((always_inline)) inline bool RenderSystem::Place(const Item& item, TransformStore& store, const CameraView& view, DrawSprite& s) {
     const float ppu = view.pixelsPerUnit;
     const TransformStore::World& t = store.WorldOf(item.slot);
     const Vec3 scale = t.scale;
     const float w = item.width * std::fabs(scale.x) * ppu;
     const float h = item.height * std::fabs(scale.y) * ppu;
-    if (w <= 0.0f || h <= 0.0f) return;
+    if (w <= 0.0f || h <= 0.0f) return false;
     const float x = (t.matrix.tx - view.centerX) * ppu + kReferenceWidth * 0.5f;
     const float y = kReferenceHeight * 0.5f - (t.matrix.ty - view.centerY) * ppu;
     // Off-screen sprites cost the backend nothing if they never reach it.
     const float reach = w + h;
     if (x + reach < 0 || x - reach > kReferenceWidth || y + reach < 0 || y - reach > kReferenceHeight)
-        return;
-    DrawSprite s;
-    s.picture = item.picture;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
-    s.pivotX = item.pivotX;
-    s.pivotY = item.pivotY;
-    s.rotationDeg = t.rotation;
-    s.color = item.color;
-    s.flipX = ((item.flags & kFlipX) != 0) != (scale.x < 0);
-    s.flipY = ((item.flags & kFlipY) != 0) != (scale.y < 0);
-    list.Add(s);
+        return false;
+    DrawSprite d;
+    d.picture = item.picture;
+    d.x = x;
+    d.y = y;
+    d.width = w;
+    d.height = h;
+    d.pivotX = item.pivotX;
+    d.pivotY = item.pivotY;
+    d.rotationDeg = t.rotation;
+    d.color = item.color;
+    d.flipX = ((item.flags & kFlipX) != 0) != (scale.x < 0);
+    d.flipY = ((item.flags & kFlipY) != 0) != (scale.y < 0);
+    s = d;
+    return true;
 }
 
 void RenderSystem::Emit(const SpriteDrawer& d, DrawList& list, const CameraView& view) {
     Item item{};
     item.slot = d.PlacementSlot();
     Resolve(item, d.GetState());
-    if (item.flags & kShows) EmitSprite(item, TransformStore::Get(), list, view);
+    DrawSprite s;
+    if ((item.flags & kShows) && Place(item, TransformStore::Get(), view, s)) list.Add(s);
 }
 
 void RenderSystem::Draw(DrawList& list) {
@@ -190,10 +193,30 @@ void RenderSystem::Draw(DrawList& list) {
     for (const Bucket& b : buckets_) {
         const Item* items = b.items.data();
         const size_t n = b.items.size();
+        if (n == 0) continue;
+        // A bucket's sprites go straight into room made for all of them at once; the places of
+        // those off the screen are given back at the end.
+        size_t first = list.sprites.size();
+        DrawSprite* sprites = list.sprites.Extend(n);
+        DrawCommand* commands = list.commands.Extend(n);
+        size_t made = 0;
         auto step = [&](size_t i) __attribute__((always_inline)) {
             const Item& item = items[i];
-            if ((item.flags & kDraws) == kDraws) EmitSprite(item, store, list, view);
-            else if ((item.flags & (kRunning | kSprite)) == kRunning) b.drawables[i]->Emit(list, view);
+            if ((item.flags & kDraws) == kDraws) {
+                if (Place(item, store, view, sprites[made])) {
+                    commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
+                    ++made;
+                }
+            } else if ((item.flags & (kRunning | kSprite)) == kRunning) {
+                // Anything else adds what it likes, after what this bucket has drawn so far.
+                list.sprites.Truncate(first + made);
+                list.commands.Truncate(list.commands.size() - (n - made));
+                b.drawables[i]->Emit(list, view);
+                first = list.sprites.size();
+                sprites = list.sprites.Extend(n);
+                commands = list.commands.Extend(n);
+                made = 0;
+            }
         };
         size_t i = 0;
         for (; i + kAhead < n; ++i) {
@@ -201,6 +224,8 @@ void RenderSystem::Draw(DrawList& list) {
             step(i);
         }
         for (; i < n; ++i) step(i);
+        list.sprites.Truncate(first + made);
+        list.commands.Truncate(list.commands.size() - (n - made));
     }
 }
 

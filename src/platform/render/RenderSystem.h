@@ -12,6 +12,7 @@
 namespace platform {
 
 class TransformStore;
+struct DrawSprite;
 class WorldDrawable;
 
 // The camera as every drawable of one frame sees it.
@@ -61,7 +62,7 @@ private:
         uint8_t flags = 0; // none where one was removed
     };
     static void Resolve(Item& item, const SpriteDrawer::State& state);
-    static void EmitSprite(const Item& item, TransformStore& store, DrawList& list, const CameraView& view);
+    static bool Place(const Item& item, TransformStore& store, const CameraView& view, DrawSprite& s);
     static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;

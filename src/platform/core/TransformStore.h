@@ -95,6 +95,8 @@ public:
         __builtin_prefetch(&nodes_[s]);
         __builtin_prefetch(&locals_[s]);
     }
+    // Only the line a world read touches, for a caller walking many placements ahead of reading.
+    void PrefetchWorld(uint32_t s) const { __builtin_prefetch(&nodes_[s]); }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves. A moved entry keeps
     // the inverse of its shape, so only the translation is worked out again.

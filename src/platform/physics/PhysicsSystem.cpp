@@ -77,7 +77,14 @@ void PhysicsSystem::PushShapes() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
     const ProxyId n = static_cast<ProxyId>(feed_.size());
+    // Both streams are walked forwards, but each read is a line of its own and the walk is too
+    // quick for the hardware to keep ahead, so they are asked for a few proxies early.
+    constexpr ProxyId kAhead = 16;
     for (ProxyId id = 0; id < n; ++id) {
+        if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
+            store.PrefetchWorld(feed[id + kAhead].slot);
+            solver_.Prefetch(id + kAhead);
+        }
         Feed& f = feed[id];
         if (f.kind != kCircle) {
             if (f.kind == kBox) solver_.SetShape(id, ShapeOf(f));

@@ -48,6 +48,8 @@ public:
         if (!hot_[id].SameOutline(shape)) return Reshape(id, shape);
         MoveTo(id, shape.center.x, shape.center.y);
     }
+    // Asks for the line SetShape and MoveTo read, for a caller pushing many shapes in a row.
+    void Prefetch(ProxyId id) const { __builtin_prefetch(&hot_[id]); }
     // SetShape for a caller that knows the outline is the one it gave last.
     void MoveTo(ProxyId id, float x, float y) {
         Hot& h = hot_[id];

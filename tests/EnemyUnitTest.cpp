@@ -318,10 +318,17 @@ TEST_F(EnemyUnitTest, CarrierReleasesFourSoldiersAndOnlyTheLastUnitAsksForTheNex
 }
 
 TEST_F(EnemyUnitTest, PauseStopsTheSoldiersWalkAndResumeRestoresTheFreezeFactor) {
-    Skills(0.3f, 1);
+    TheSkillManager* skills = Skills(0.3f, 1);
     TheEnemy* s = Spawn("Soldier");
     world_.StepSeconds(0.2);
     ASSERT_TRUE(s->m_ani);
+    EXPECT_FLOAT_EQ(s->m_ani->Speed(), 0.3f);
+    // The factor changing mid-walk (a freeze ending) reaches the walk at the next step.
+    skills->m_fHeSo_Freeze = 1.0f;
+    world_.Step();
+    EXPECT_FLOAT_EQ(s->m_ani->Speed(), 1.0f);
+    skills->m_fHeSo_Freeze = 0.3f;
+    world_.Step();
     EXPECT_FLOAT_EQ(s->m_ani->Speed(), 0.3f);
     const Vec3 before = s->GetTransform().Position();
 

@@ -62,6 +62,28 @@ TEST(Placement, DescendantsFollowAnAncestorMovedAfterTheyWereRead) {
     ExpectAt(leaf, 6, 5);
 }
 
+// A tree made in one go is marked as a row of entries. A part moved out of it must stop being
+// marked with it: otherwise moving the old tree leaves the part out of date and its new child
+// not, and the part's new parent moving later passes the child by.
+TEST(Placement, PartTakenOutOfATreeMadeInOneGoIsNoLongerMarkedWithIt) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    SceneObject* unit = e.CreateObject("unit");
+    SceneObject* body = e.CreateObject("body", unit);
+    SceneObject* part = e.CreateObject("part", body);
+    SceneObject* other = e.CreateObject("other");
+    part->GetTransform().SetParent(&other->GetTransform(), false);
+    SceneObject* leaf = e.CreateObject("leaf", part);
+    leaf->GetTransform().SetLocalPosition({0, 1, 0});
+    ExpectAt(leaf, 0, 1);
+    ExpectAt(body, 0, 0);
+
+    unit->GetTransform().SetLocalPosition({5, 0, 0});
+    other->GetTransform().SetLocalPosition({0, 3, 0});
+    ExpectAt(leaf, 0, 4);
+    ExpectAt(body, 5, 0);
+}
+
 // A destroyed object's entry is reused by the next one made; nothing of the old placement or its
 // parent may show through.
 TEST(Placement, ReusedEntryStartsFresh) {
@@ -81,21 +103,26 @@ TEST(Placement, ReusedEntryStartsFresh) {
     EXPECT_EQ(fresh->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
 }
 
-// Placements brought up to date in part (a moved entry recomputes only its translation and keeps
-// its inverse's shape) must be bit for bit what a fresh tree with the same local values computes:
-// a long random run of moves, turns, size changes (down to zero, where there is no inverse), world
-// positions set through a parent and reparenting, read in between in a random way, checked against
-// a tree rebuilt from scratch.
-TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
+namespace {
+
+void CheckPlacementsAgainstFreshTrees(bool madeInRows) {
     TestWorld world;
     Engine& e = Engine::Get();
-    std::mt19937 rng(13);
+    std::mt19937 rng(madeInRows ? 17 : 13);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     auto coord = [&] { return std::uniform_real_distribution<float>(-50.0f, 50.0f)(rng); };
     constexpr int kCount = 24;
     std::vector<SceneObject*> o;
-    for (int i = 0; i < kCount; ++i)
-        o.push_back(e.CreateObject("n" + std::to_string(i), i == 0 ? nullptr : o[size_t(pick(i))]));
+    // Depth first: each one under the last made or one of its ancestors, or a new root.
+    auto parentFor = [&](int i) -> SceneObject* {
+        if (i == 0) return nullptr;
+        if (!madeInRows) return o[size_t(pick(i))];
+        if (pick(6) == 0) return nullptr;
+        Transform* t = &o[size_t(i - 1)]->GetTransform();
+        for (int up = pick(3); up > 0 && t->Parent(); --up) t = t->Parent();
+        return &t->GameObject();
+    };
+    for (int i = 0; i < kCount; ++i) o.push_back(e.CreateObject("n" + std::to_string(i), parentFor(i)));
     auto bits = [](float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);
@@ -117,7 +144,7 @@ TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
     for (int round = 0; round < 30; ++round) {
         for (int op = 0; op < 60; ++op) {
             Transform& t = o[size_t(pick(kCount))]->GetTransform();
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0: t.SetLocalPosition({coord(), coord(), coord()}); break;
             case 1: t.SetLocalRotation(coord() * 7.0f); break;
             case 2: t.SetLocalScale(pick(8) == 0 ? Vec3{0, 1, 1} : Vec3{coord() / 20.0f, coord() / 20.0f, 1}); break;
@@ -134,6 +161,18 @@ TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
             case 4: {
                 Transform& to = o[size_t(pick(kCount))]->GetTransform();
                 t.SetParent(&to, pick(2) == 0); // refused when it would make a cycle
+                break;
+            }
+            case 5: {
+                // A part with nothing below it goes, and a new one takes its entry.
+                const int i = pick(kCount);
+                if (o[size_t(i)]->GetTransform().ChildCount() != 0) break;
+                e.Destroy(o[size_t(i)]);
+                world.Step();
+                int p = pick(kCount);
+                if (p == i) p = -1;
+                o[size_t(i)] = e.CreateObject("again", p < 0 ? nullptr : o[size_t(p)]);
+                o[size_t(i)]->GetTransform().SetLocalPosition({coord(), coord(), 0});
                 break;
             }
             default: t.Translate({coord() / 10.0f, coord() / 10.0f, 0}); break;
@@ -171,6 +210,21 @@ TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
     }
 }
 
+} // namespace
+
+// Placements brought up to date in part (a moved entry recomputes only its translation and keeps
+// its inverse's shape) must be bit for bit what a fresh tree with the same local values computes:
+// a long random run of moves, turns, size changes (down to zero, where there is no inverse), world
+// positions set through a parent, reparenting and parts destroyed and made again, read in between
+// in a random way, checked against a tree rebuilt from scratch. Once with parents picked anywhere,
+// once with the trees made depth first as recipes make them, so their entries lie in rows that
+// the churn then breaks up.
+TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
+    for (const bool madeInRows : {false, true}) {
+        SCOPED_TRACE(madeInRows ? "made depth first" : "parents anywhere");
+        CheckPlacementsAgainstFreshTrees(madeInRows);
+    }
+}
 TEST(ArrivalList, KeepsArrivalOrderAndRemovesTheFirstEntryOfATarget) {
     TestWorld world;
     Engine& e = Engine::Get();

@@ -1,5 +1,8 @@
 #include "platform/core/TransformStore.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace platform {
 
 Affine2 Affine2::Inverse() const {
@@ -27,32 +30,58 @@ Affine2 Affine2::Trs(Vec2 t, float degrees, Vec2 s) {
 }
 
 uint32_t TransformStore::Allocate() {
+    // The lowest free entry first: a tree made after a scene was cleared then takes its entries
+    // in a row, in the order it is made, as on a fresh store.
     if (!free_.empty()) {
+        std::pop_heap(free_.begin(), free_.end(), std::greater<>());
         uint32_t s = free_.back();
         free_.pop_back();
         return s;
     }
+    heads_.emplace_back();
     nodes_.emplace_back();
     locals_.emplace_back();
     inverses_.emplace_back();
     return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
+void TransformStore::GrowSpans(uint32_t parent, uint32_t child) {
+    // Each entry above gains the child's entries; it stays a row only if it was one and they come
+    // right after its own.
+    const uint32_t childSpan = heads_[child].span;
+    const uint32_t grownBy = 1u + childSpan;
+    for (uint32_t a = parent; a != kNone; a = heads_[a].parent) {
+        Head& h = heads_[a];
+        const uint32_t grown = h.span + grownBy;
+        const bool row = childSpan != kLinked && h.span != kLinked && a + h.span + 1 == child && grown < kLinked;
+        h.span = row ? static_cast<uint16_t>(grown) : kLinked;
+    }
+}
+
+void TransformStore::ForgetSpans(uint32_t parent) {
+    // What is left above may have a gap now: walk the links there from now on.
+    heads_[parent].span = nodes_[parent].firstChild == kNone ? 0 : kLinked;
+    for (uint32_t a = heads_[parent].parent; a != kNone; a = heads_[a].parent) heads_[a].span = kLinked;
+}
+
 void TransformStore::Unlink(uint32_t s) {
+    Head& h = heads_[s];
+    if (h.parent == kNone) return;
     Node& n = nodes_[s];
-    if (n.parent == kNone) return;
     if (n.prevSibling != kNone) nodes_[n.prevSibling].nextSibling = n.nextSibling;
-    else nodes_[n.parent].firstChild = n.nextSibling;
+    else nodes_[h.parent].firstChild = n.nextSibling;
     if (n.nextSibling != kNone) nodes_[n.nextSibling].prevSibling = n.prevSibling;
-    n.parent = n.nextSibling = n.prevSibling = kNone;
+    ForgetSpans(h.parent);
+    h.parent = n.nextSibling = n.prevSibling = kNone;
 }
 
 void TransformStore::SetParent(uint32_t s, uint32_t parentSlot) {
     Unlink(s);
     if (parentSlot != kNone) {
+        GrowSpans(parentSlot, s);
         Node& n = nodes_[s];
         Node& p = nodes_[parentSlot];
-        n.parent = parentSlot;
+        heads_[s].parent = parentSlot;
         n.nextSibling = p.firstChild;
         if (p.firstChild != kNone) nodes_[p.firstChild].prevSibling = s;
         p.firstChild = s;
@@ -64,9 +93,11 @@ void TransformStore::Free(uint32_t s) {
     Unlink(s);
     // Children outliving their parent's entry (the engine detaches them first) become roots.
     while (nodes_[s].firstChild != kNone) SetParent(nodes_[s].firstChild, kNone);
+    heads_[s] = Head{};
     nodes_[s] = Node{};
     locals_[s] = Local{};
     free_.push_back(s);
+    std::push_heap(free_.begin(), free_.end(), std::greater<>());
 }
 
 void TransformStore::Turn(uint32_t s, float degrees) {
@@ -84,13 +115,13 @@ void TransformStore::Turn(uint32_t s, float degrees) {
 
 // Inlined into Ensure: nearly every entry brought up to date in a frame has only moved.
 inline __attribute__((always_inline)) void TransformStore::Recompute(uint32_t s) {
-    Node& n = nodes_[s];
+    Head& h = heads_[s];
     const Local& l = locals_[s];
-    World& w = n.world;
-    if (n.flags & kShaped) {
+    World& w = nodes_[s].world;
+    if (h.flags & kShaped) {
         // Only moved: the translation, by the very terms of the full product below.
-        if (n.parent != kNone) {
-            const World& p = nodes_[n.parent].world;
+        if (h.parent != kNone) {
+            const World& p = nodes_[h.parent].world;
             w.matrix.tx = p.matrix.a * l.position.x + p.matrix.c * l.position.y + p.matrix.tx;
             w.matrix.ty = p.matrix.b * l.position.x + p.matrix.d * l.position.y + p.matrix.ty;
             w.z = p.z + l.position.z;
@@ -99,20 +130,20 @@ inline __attribute__((always_inline)) void TransformStore::Recompute(uint32_t s)
             w.matrix.ty = l.position.y;
             w.z = l.position.z;
         }
-        n.flags |= kPlaced;
+        h.flags |= kPlaced;
         return;
     }
     RecomputeShape(s);
 }
 
 void TransformStore::RecomputeShape(uint32_t s) {
-    Node& n = nodes_[s];
+    Head& h = heads_[s];
     const Local& l = locals_[s];
-    World& w = n.world;
+    World& w = nodes_[s].world;
     const Affine2 local{l.cos * l.scale.x, l.sin * l.scale.x, -l.sin * l.scale.y, l.cos * l.scale.y,
                         l.position.x, l.position.y};
-    if (n.parent != kNone) {
-        const World& p = nodes_[n.parent].world;
+    if (h.parent != kNone) {
+        const World& p = nodes_[h.parent].world;
         w.matrix = p.matrix * local;
         w.z = p.z + l.position.z;
         w.rotation = p.rotation + l.rotation;
@@ -123,48 +154,48 @@ void TransformStore::RecomputeShape(uint32_t s) {
         w.rotation = l.rotation;
         w.scale = l.scale;
     }
-    n.flags = kPlaced | kShaped;
+    h.flags = kPlaced | kShaped;
 }
 
 void TransformStore::Ensure(uint32_t s) {
-    const uint32_t p = nodes_[s].parent;
-    if (p != kNone && !(nodes_[p].flags & kPlaced)) Ensure(p);
+    const uint32_t p = heads_[s].parent;
+    if (p != kNone && !(heads_[p].flags & kPlaced)) Ensure(p);
     Recompute(s);
 }
 
 const Affine2& TransformStore::ComputeInverse(uint32_t s) {
     const World& w = WorldOf(s);
-    Node& n = nodes_[s];
+    Head& h = heads_[s];
     Affine2& r = inverses_[s];
-    if (!(n.flags & kInverseShape)) {
+    if (!(h.flags & kInverseShape)) {
         r = w.matrix.Inverse();
         // Inverse's own test: a singular shape keeps the identity whatever the translation.
-        if (w.matrix.a * w.matrix.d - w.matrix.b * w.matrix.c == 0.0f) n.flags |= kSingular;
-        n.flags |= kInverseShape;
-    } else if (!(n.flags & kSingular)) {
+        if (w.matrix.a * w.matrix.d - w.matrix.b * w.matrix.c == 0.0f) h.flags |= kSingular;
+        h.flags |= kInverseShape;
+    } else if (!(h.flags & kSingular)) {
         // The shape's inverse stands; the translation by the same terms as Affine2::Inverse.
         r.tx = -(r.a * w.matrix.tx + r.c * w.matrix.ty);
         r.ty = -(r.b * w.matrix.tx + r.d * w.matrix.ty);
     }
-    n.flags |= kInverse;
+    h.flags |= kInverse;
     return r;
 }
 
-void TransformStore::InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear) {
+void TransformStore::InvalidateLinked(uint32_t top, uint8_t test, uint8_t clear) {
     // Depth first through the links, without a stack: down to a first child while the entries are
     // current, else on to the next sibling, climbing back toward `top` when a row is done.
     const uint8_t keep = static_cast<uint8_t>(~clear);
     uint32_t at = nodes_[top].firstChild;
     while (at != top) {
-        Node& n = nodes_[at];
-        if (n.flags & test) {
-            n.flags &= keep;
-            if (n.firstChild != kNone) {
-                at = n.firstChild;
+        Head& h = heads_[at];
+        if (h.flags & test) {
+            h.flags &= keep;
+            if (nodes_[at].firstChild != kNone) {
+                at = nodes_[at].firstChild;
                 continue;
             }
         }
-        while (at != top && nodes_[at].nextSibling == kNone) at = nodes_[at].parent;
+        while (at != top && nodes_[at].nextSibling == kNone) at = heads_[at].parent;
         if (at != top) at = nodes_[at].nextSibling;
     }
 }

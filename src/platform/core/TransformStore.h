@@ -10,6 +10,11 @@
 // was last read only streams through the entries. The links to children live here too, so marking
 // never visits a scene object.
 //
+// What every read and mark looks at first (flags, parent, whether the children lie in a row) sits
+// in a small head apart from the placement itself, eight entries to a cache line: a unit's move
+// marks its parts out of date through their heads alone, and their placements are fetched only
+// when they are drawn.
+//
 // A move leaves the facing and size of everything below it alone: almost every change in a battle
 // is a walking unit's move, so the store keeps "the shape is current" (matrix without its
 // translation, rotation, scale) apart from "the placement is current". Bringing a moved entry up to
@@ -76,32 +81,41 @@ public:
 
     // The world placement, brought up to date first.
     const World& WorldOf(uint32_t s) {
-        if (!(nodes_[s].flags & kPlaced)) Ensure(s);
+        if (!(heads_[s].flags & kPlaced)) Ensure(s);
         return nodes_[s].world;
     }
     // World facing and size need only the shape: a unit reading its drawn body's facing right
     // after moving itself pays no recomputation.
     float WorldRotation(uint32_t s) {
-        if (!(nodes_[s].flags & kShaped)) Ensure(s);
+        if (!(heads_[s].flags & kShaped)) Ensure(s);
         return nodes_[s].world.rotation;
     }
     Vec3 WorldScale(uint32_t s) {
-        if (!(nodes_[s].flags & kShaped)) Ensure(s);
+        if (!(heads_[s].flags & kShaped)) Ensure(s);
         return nodes_[s].world.scale;
     }
     // Asks for an entry's lines ahead of reading it: drawing visits thousands of placements a
     // frame by slot, several entries apart, which the hardware does not foresee.
     [[gnu::always_inline]] void Prefetch(uint32_t s) const {
+        __builtin_prefetch(&heads_[s]);
         __builtin_prefetch(&nodes_[s]);
         __builtin_prefetch(&locals_[s]);
     }
-    // Only the line a world read touches, for a caller walking many placements ahead of reading.
-    void PrefetchWorld(uint32_t s) const { __builtin_prefetch(&nodes_[s]); }
+    // The parts of that a unit moving its parts by slot reads besides: the local values of one
+    // placed through its parent, the inverse of that parent.
+    [[gnu::always_inline]] void PrefetchLocal(uint32_t s) const { __builtin_prefetch(&locals_[s]); }
+    [[gnu::always_inline]] void PrefetchInverse(uint32_t s) const { __builtin_prefetch(&inverses_[s]); }
+    // Only the lines a world read touches (the head says whether the placement is current), for a
+    // caller walking many placements ahead of reading.
+    void PrefetchWorld(uint32_t s) const {
+        __builtin_prefetch(&heads_[s]);
+        __builtin_prefetch(&nodes_[s]);
+    }
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves. A moved entry keeps
     // the inverse of its shape, so only the translation is worked out again.
     const Affine2& InverseOf(uint32_t s) {
-        if (nodes_[s].flags & kInverse) return inverses_[s];
+        if (heads_[s].flags & kInverse) return inverses_[s];
         return ComputeInverse(s);
     }
 
@@ -110,7 +124,7 @@ public:
     // ways give the same floats.
     // Inline: a walking crowd sets thousands a frame, most of them through a parent already up to date.
     void SetWorldPosition(uint32_t s, Vec3 world) {
-        const uint32_t p = nodes_[s].parent;
+        const uint32_t p = heads_[s].parent;
         if (p == kNone) {
             SetLocalPosition(s, world);
             return;
@@ -119,7 +133,7 @@ public:
         SetLocalPosition(s, {local.x, local.y, world.z - WorldOf(p).z});
     }
     void SetWorldRotation(uint32_t s, float degrees) {
-        const uint32_t p = nodes_[s].parent;
+        const uint32_t p = heads_[s].parent;
         SetLocalRotation(s, p == kNone ? degrees : degrees - WorldRotation(p));
     }
     Vec3 WorldPosition(uint32_t s) {
@@ -148,34 +162,56 @@ private:
     static constexpr uint8_t kPlaceFlags = kPlaced | kInverse;
     static constexpr uint8_t kAllFlags = kPlaced | kShaped | kInverse | kInverseShape | kSingular;
 
-    // What a read touches, in one cache line; the local values sit in their own array, read only
-    // when the placement is recomputed or set.
+    // What says whether an entry is current, and where to look next.
+    struct Head {
+        uint32_t parent = kNone;
+        // What lies below the entry: nothing (0); exactly the entries right after it, this many
+        // (a tree made in one go from a recipe takes its entries in a row, and a walking unit's
+        // move then marks its parts with a short loop); or kLinked, not known to be in a row, so
+        // marking walks the links.
+        uint16_t span = 0;
+        uint8_t flags = 0;
+    };
+    static constexpr uint16_t kLinked = UINT16_MAX;
+    static_assert(sizeof(Head) == 8, "eight heads to a cache line");
+    // The placement a read returns, in one cache line; the local values sit in their own array,
+    // read only when the placement is recomputed or set.
     struct alignas(64) Node {
         World world;
-        uint32_t parent = kNone;
         uint32_t firstChild = kNone;
         uint32_t nextSibling = kNone;
         uint32_t prevSibling = kNone;
-        uint8_t flags = 0;
     };
     static_assert(sizeof(Node) == 64, "a placement entry is one cache line");
 
     // Marks the placement of the entry and everything below it out of date; their shapes stand.
     void InvalidatePlace(uint32_t s) {
-        Node& n = nodes_[s];
-        if (!(n.flags & kPlaced)) return; // everything below is out of date already
-        n.flags &= static_cast<uint8_t>(~kPlaceFlags);
-        if (n.firstChild != kNone) InvalidateBelow(s, kPlaced, kPlaceFlags);
+        Head& h = heads_[s];
+        if (!(h.flags & kPlaced)) return; // everything below is out of date already
+        h.flags &= static_cast<uint8_t>(~kPlaceFlags);
+        if (h.span != 0) InvalidateBelow(s, kPlaced, kPlaceFlags);
     }
     // Marks placement and shape of the entry and everything below it out of date.
     void InvalidateShape(uint32_t s) {
-        Node& n = nodes_[s];
-        if (!(n.flags & kShaped)) return;
-        n.flags = 0;
-        if (n.firstChild != kNone) InvalidateBelow(s, kShaped, kAllFlags);
+        Head& h = heads_[s];
+        if (!(h.flags & kShaped)) return;
+        h.flags = 0;
+        if (h.span != 0) InvalidateBelow(s, kShaped, kAllFlags);
     }
-    // Clears `clear` below `top`, down to the entries already without `test`.
-    void InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear);
+    // Clears `clear` below `top`, down to the entries already without `test`. An entry without
+    // `test` holds none of `clear`, and neither does anything below it (see the flags), so
+    // clearing a whole row of entries does exactly what the walk down to where they stop does.
+    void InvalidateBelow(uint32_t top, uint8_t test, uint8_t clear) {
+        const uint32_t span = heads_[top].span;
+        if (span == kLinked) return InvalidateLinked(top, test, clear);
+        const uint8_t keep = static_cast<uint8_t>(~clear);
+        Head* h = &heads_[top + 1];
+        for (uint32_t i = 0; i < span; ++i) h[i].flags &= keep;
+    }
+    void InvalidateLinked(uint32_t top, uint8_t test, uint8_t clear);
+    // Keep `span` true as `child`, with everything below it, joins or leaves the entries above.
+    void GrowSpans(uint32_t parent, uint32_t child);
+    void ForgetSpans(uint32_t parent);
     const Affine2& ComputeInverse(uint32_t s);
     void Unlink(uint32_t s);
     void Turn(uint32_t s, float degrees);
@@ -183,6 +219,7 @@ private:
     void Recompute(uint32_t s);
     void RecomputeShape(uint32_t s);
 
+    std::vector<Head> heads_;
     std::vector<Node> nodes_;
     std::vector<Local> locals_;
     std::vector<Affine2> inverses_;

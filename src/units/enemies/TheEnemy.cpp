@@ -188,7 +188,7 @@ void TheEnemy::Init() {
 
 void TheEnemy::Update() {
     if (!IsPlaying()) {
-        if (Animator* ani = m_ani.Get(); ani && ani->Speed() != 0.0f) ani->SetSpeed(0.0f);
+        if (Animator* ani = m_ani.Get()) GiveWalkSpeed(*ani, 0.0f);
         return;
     }
 
@@ -216,7 +216,7 @@ void TheEnemy::Update() {
         }
     }
 
-    if (Animator* ani = m_ani.Get()) ani->SetSpeed(MovementFactor());
+    if (Animator* ani = m_ani.Get()) GiveWalkSpeed(*ani, MovementFactor());
 }
 
 void TheEnemy::DelayTimeMove() {

@@ -29,6 +29,14 @@ class TheEnemy : public platform::Component {
     uint32_t ownSlot_ = UINT32_MAX;
     PartSlot renderSlot_;
     PartSlot shadowSlot_;
+    // The speed last given to the walk's animator, and which animator: the unit is the only one
+    // that sets it, and the freeze factor changes only when a skill starts or ends, so a step
+    // writes the animator (a cache line of its own, a whole crowd of them) only then.
+    struct GivenSpeed {
+        uint32_t handle = 0, generation = 0;
+        float speed = 0;
+    };
+    GivenSpeed aniSpeed_;
 
 public:
     // ---- walking (read every frame) ----
@@ -76,14 +84,19 @@ public:
     void Start() override;   // SetRoad, Init, health, soldier variation, first target
     void Update() override;
     // Asked by the engine's walk a few units before this one's turn: the rest of what a step
-    // reads (its last hot line, its parts' placement entries), each a trip to main memory once
-    // a crowd outgrows the cache. Hints only; slots not yet learnt are left alone.
+    // reads (its last hot lines, its parts' placement data), each a trip to main memory once
+    // a crowd outgrows the cache. Hints only; slots not yet learnt are left alone. The shadow's
+    // placement itself is not read, only its head and local values.
     [[gnu::always_inline]] void PrefetchHot() const {
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_ani + 1) - 1);
         const platform::TransformStore& store = platform::TransformStore::Get();
         if (ownSlot_ != UINT32_MAX) store.Prefetch(ownSlot_);
-        if (renderSlot_.handle) store.Prefetch(renderSlot_.slot);
-        if (shadowSlot_.handle) store.Prefetch(shadowSlot_.slot);
+        if (renderSlot_.handle) {
+            store.Prefetch(renderSlot_.slot);
+            store.PrefetchInverse(renderSlot_.slot);
+        }
+        if (shadowSlot_.handle) store.PrefetchLocal(shadowSlot_.slot);
     }
     void OnDisable() override; // counts itself off the wave
     void OnApplicationQuit() override;
@@ -119,6 +132,13 @@ private:
             cache.slot = part.GetTransform().Slot();
         }
         return cache.slot;
+    }
+    void GiveWalkSpeed(platform::Animator& ani, float speed) {
+        if (aniSpeed_.handle == m_ani.HandleSlot() && aniSpeed_.generation == m_ani.HandleGeneration() &&
+            aniSpeed_.speed == speed)
+            return;
+        ani.SetSpeed(speed);
+        aniSpeed_ = {m_ani.HandleSlot(), m_ani.HandleGeneration(), speed};
     }
     uint32_t OwnSlot() {
         if (ownSlot_ == UINT32_MAX) ownSlot_ = GetTransform().Slot();

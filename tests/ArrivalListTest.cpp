@@ -140,3 +140,38 @@ TEST(ArrivalList, TableRemovalKeepsTheSurvivorsAndOrderOfAFrontSearch) {
         }
     }
 }
+
+// A crowd far bigger than the first room: the table and the pool grow several times while the
+// lists hold entries (rows move to each new table, the last table's room becomes segments), and
+// every entry is still found afterwards, the first of each target's copies first.
+TEST(ArrivalList, GrowingPastItsFirstRoomKeepsEveryEntry) {
+    TestWorld world;
+    Engine& e = Engine::Get();
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 3000; ++i) crowd.push_back(e.CreateObject("c" + std::to_string(i)));
+    constexpr int kCopies = 12;
+    ArrivalList<SceneObject> a, b;
+    std::vector<const SceneObject*> expectA, expectB;
+    for (int copy = 0; copy < kCopies; ++copy)
+        for (SceneObject* t : crowd) {
+            a.PushBack(t);
+            b.PushBack(t);
+        }
+    // From a, the first copy of every third target; from b, the first two copies of every other.
+    for (size_t i = 0; i < crowd.size(); i += 3) a.RemoveFirstLater(crowd[i]);
+    for (size_t i = 0; i < crowd.size(); i += 2) {
+        b.RemoveFirstLater(crowd[i]);
+        EXPECT_TRUE(b.RemoveFirst(crowd[i]));
+    }
+    for (int copy = 0; copy < kCopies; ++copy)
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            if (!(copy == 0 && i % 3 == 0)) expectA.push_back(crowd[i]);
+            if (!(copy < 2 && i % 2 == 0)) expectB.push_back(crowd[i]);
+        }
+    EXPECT_EQ(Survivors(a), expectA);
+    EXPECT_EQ(Survivors(b), expectB);
+    // Emptied entry by entry, from the front and from the middle alike.
+    for (int copy = 0; copy < kCopies; ++copy)
+        for (size_t i = crowd.size(); i-- > 0;) a.RemoveFirstLater(crowd[i]);
+    EXPECT_TRUE(a.Empty());
+}

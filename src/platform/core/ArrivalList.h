@@ -31,6 +31,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/core/Handle.h"
 
 namespace platform {
@@ -121,9 +125,13 @@ public:
 
     // Carries out every list's notes. Anything that reads a list does this first.
     static void Settle() {
+        if (TheNotes().count) CarryOut();
+    }
+
+private:
+    static void CarryOut() {
         Notes& notes = TheNotes();
         const size_t n = notes.count;
-        if (n == 0) return;
         Table& table = TheTable();
         // The rows and lists of the notes a few places on are asked for while this one is carried
         // out, so that their waits overlap.
@@ -143,7 +151,6 @@ public:
         notes.count = 0;
     }
 
-private:
     // ---- notes waiting to be carried out ----
     struct Note {
         ArrivalList* list = nullptr;
@@ -199,13 +206,16 @@ private:
     static bool Names(const Row& row, uint32_t list, const Ref<T>& r) {
         return row.list == list && row.slot == r.HandleSlot() && row.generation == r.HandleGeneration();
     }
-    // At most half the rows in use: the table has twice as many rows as the pool has entries, and
-    // every row stands for an entry held by a list (sanitizer builds, without a pool, grow it here).
-    static void Grow(size_t entries) {
+    // At most half the rows are in use: the table has twice as many rows as the pool has entries
+    // (it grows with the pool, see Expand), and every row stands for an entry held by a list.
+    // A big table goes on huge pages where the system offers them: every look at it lands on a
+    // row of its own, and with small pages nearly every one would also miss the address cache.
+    static constexpr size_t kHugePage = size_t(2) << 20;
+#ifdef SIEGELINE_SANITIZE
+    // Without a pool, the table doubles on its own when half its rows are in use.
+    static void Grow() {
         Table& t = TheTable();
-        size_t rows = t.slots ? t.mask + 1 : 1024;
-        while (rows < 2 * entries) rows *= 2;
-        if (t.slots && rows == t.mask + 1) return;
+        const size_t rows = t.slots ? 2 * (t.mask + 1) : 1024;
         Row* old = t.slots;
         const size_t oldRows = old ? t.mask + 1 : 0;
         t.slots = static_cast<Row*>(::operator new(rows * sizeof(Row), std::align_val_t{64}));
@@ -220,9 +230,12 @@ private:
         }
         if (old) ::operator delete(static_cast<void*>(old), std::align_val_t{64});
     }
+#endif
     void Enter(const Ref<T>& r, uint32_t hash, uint32_t place) {
         Table& t = TheTable();
-        if (!t.slots || (t.used + 1) * 2 > t.mask + 1) Grow(t.used + 1);
+#ifdef SIEGELINE_SANITIZE
+        if (!t.slots || (t.used + 1) * 2 > t.mask + 1) Grow();
+#endif
         size_t at = hash & t.mask;
         while (t.slots[at].list) at = (at + 1) & t.mask;
         t.slots[at] = Row{id_, r.HandleSlot(), r.HandleGeneration(), place};
@@ -333,17 +346,20 @@ private:
         Segment* free = nullptr;
         size_t segments = 0;
         uint32_t lists = 0;
+#ifdef SIEGELINE_SANITIZE
         // Segments by id. Sanitizer builds keep each one on the plain heap, and hold it here
         // complemented, so that a segment a list loses is still reported as lost.
         std::vector<uintptr_t> byId;
         std::vector<uint32_t> freeIds;
-        Segment* Find(uint32_t id) const {
-#ifdef SIEGELINE_SANITIZE
-            return reinterpret_cast<Segment*>(~byId[id]);
+        Segment* Find(uint32_t id) const { return reinterpret_cast<Segment*>(~byId[id]); }
 #else
-            return reinterpret_cast<Segment*>(byId[id]);
+        // The latest growth's block: the table's rows and the segments by id, behind any fresh
+        // segments (see Expand).
+        Segment** byId = nullptr;
+        char* tail = nullptr; // where the rows start: what the next growth turns into segments
+        size_t tailBytes = 0;
+        Segment* Find(uint32_t id) const { return byId[id]; }
 #endif
-        }
     };
     static constexpr size_t kFirstSegments = 32;
     static Pool& ThePool() {
@@ -359,6 +375,53 @@ private:
         if (++p.lists == 0) ++p.lists; // 0 marks a free row
         return p.lists;
     }
+#ifndef SIEGELINE_SANITIZE
+    // The pool doubles in a single allocation: the new table's rows and the segments by id,
+    // preceded by as many fresh segments as the last block's rows and ids (no longer needed once
+    // moved into the new block) do not already make up. So the pool and the table grow together,
+    // at a new high of entries only, with one allocation each time.
+    static void Expand(Pool& p) {
+        constexpr size_t kSegmentBytes = sizeof(Segment);
+        const size_t need = std::max(p.segments, kFirstSegments);
+        const size_t reused = std::min(need, p.tailBytes / kSegmentBytes);
+        const size_t fresh = need - reused;
+        const size_t total = p.segments + need;
+        size_t rows = 1024;
+        while (rows < 2 * total * kSegment) rows *= 2;
+        const size_t bytes = fresh * kSegmentBytes + rows * sizeof(Row) + total * sizeof(Segment*);
+        const size_t align = bytes >= kHugePage ? kHugePage : alignof(Segment);
+        char* block = static_cast<char*>(::operator new(bytes, std::align_val_t{align}));
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_HUGEPAGE)
+        if (bytes >= kHugePage) madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+        Row* slots = reinterpret_cast<Row*>(block + fresh * kSegmentBytes);
+        Segment** byId = reinterpret_cast<Segment**>(slots + rows);
+        // The rows move to the new table before the old ones become segments.
+        Table& t = TheTable();
+        std::fill(slots, slots + rows, Row{});
+        for (size_t k = 0; t.slots && k <= t.mask; ++k) {
+            const Row& row = t.slots[k];
+            if (!row.list) continue;
+            size_t at = HashOf(row) & (rows - 1);
+            while (slots[at].list) at = (at + 1) & (rows - 1);
+            slots[at] = row;
+        }
+        std::copy(p.byId, p.byId + p.segments, byId);
+        auto add = [&](Segment* s) {
+            s->id = static_cast<uint32_t>(p.segments);
+            byId[p.segments++] = s;
+            s->next = p.free;
+            p.free = s;
+        };
+        for (size_t k = 0; k < reused; ++k) add(reinterpret_cast<Segment*>(p.tail + k * kSegmentBytes));
+        for (size_t k = 0; k < fresh; ++k) add(reinterpret_cast<Segment*>(block + k * kSegmentBytes));
+        t.slots = slots;
+        t.mask = rows - 1;
+        p.byId = byId;
+        p.tail = reinterpret_cast<char*>(slots);
+        p.tailBytes = rows * sizeof(Row) + total * sizeof(Segment*);
+    }
+#endif
     static Segment* TakeSegment() {
         Segment* s;
         Pool& p = ThePool();
@@ -373,19 +436,7 @@ private:
         }
         p.byId[s->id] = ~reinterpret_cast<uintptr_t>(s);
 #else
-        if (!p.free) {
-            const size_t n = std::max(p.segments, kFirstSegments);
-            auto* block = static_cast<Segment*>(::operator new(n * sizeof(Segment), std::align_val_t{alignof(Segment)}));
-            p.byId.reserve(p.byId.size() + n);
-            for (size_t k = n; k-- > 0;) {
-                block[k].next = p.free;
-                block[k].id = static_cast<uint32_t>(p.byId.size() + k);
-                p.free = block + k;
-            }
-            for (size_t k = 0; k < n; ++k) p.byId.push_back(reinterpret_cast<uintptr_t>(block + k));
-            p.segments += n;
-            Grow(p.segments * kSegment);
-        }
+        if (!p.free) Expand(p);
         s = p.free;
         p.free = s->next;
 #endif

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -87,7 +88,15 @@ BENCHMARK(BM_StressFrame200x5000)->Unit(benchmark::kMicrosecond)->Iterations(kSt
 
 struct StressFigures {
     double median = 0, p90 = 0, allocsPerFrame = 0;
+    double physics = 0, updates = 0, draw = 0;
+    int walking = 0;
+    bool ok = false;
 };
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 // Frame times of the steady state, each frame timed alone: input, triggers, every component, the
 // routines and the draw list.
@@ -121,21 +130,43 @@ StressFigures MeasureCrowd(int enemies) {
     }
     f.allocsPerFrame = static_cast<double>(AllocationCount() - allocs) / kStressFrames;
     Engine::Get().SetPhaseTimes(nullptr);
-    auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const int walking = c.Walking();
+    f.walking = c.Walking();
+    f.median = MedianOf(t);
     std::sort(t.begin(), t.end());
-    f.median = t[t.size() / 2];
     f.p90 = t[t.size() * 9 / 10];
-    std::printf("stress 200 towers x %d enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f, "
-                "walking=%d/%d\n",
-                enemies, f.median, f.p90, f.allocsPerFrame, walking, enemies);
-    std::printf("stress 200 towers x %d enemies by phase: median physics %.0fus, updates %.0fus, draw list %.0fus\n",
-                enemies, median(physics), median(updates), median(draw));
-    std::fflush(stdout);
+    f.physics = MedianOf(physics);
+    f.updates = MedianOf(updates);
+    f.draw = MedianOf(draw);
+    f.ok = true;
     return f;
+}
+
+// This machine's speed drifts for minutes at a time, so one pass over the crowds can catch 5,000 in a
+// quick spell and 10,000 in a slow one. Each crowd is measured in several rounds, the sizes taken in
+// turn within a round, and the figures are medians over the rounds; the growth is the median of the
+// rounds' own ratios, each taken from two crowds measured seconds apart.
+void PrintCrowd(int enemies, const std::vector<StressFigures>& rounds) {
+    std::vector<double> med, p90, physics, updates, draw;
+    double allocs = 0;
+    int walking = enemies;
+    std::string each;
+    for (const StressFigures& f : rounds) {
+        med.push_back(f.median);
+        p90.push_back(f.p90);
+        physics.push_back(f.physics);
+        updates.push_back(f.updates);
+        draw.push_back(f.draw);
+        allocs = std::max(allocs, f.allocsPerFrame); // the worst round: one allocating round must show
+        walking = std::min(walking, f.walking);
+        if (!each.empty()) each += ' ';
+        each += std::to_string(static_cast<int>(f.median + 0.5));
+    }
+    std::printf("stress 200 towers x %d enemies: median %.0fus/frame (p90 %.0fus), allocations/frame=%.2f, "
+                "walking=%d/%d, rounds %s us\n",
+                enemies, MedianOf(med), MedianOf(p90), allocs, walking, enemies, each.c_str());
+    std::printf("stress 200 towers x %d enemies by phase: median physics %.0fus, updates %.0fus, draw list %.0fus\n",
+                enemies, MedianOf(physics), MedianOf(updates), MedianOf(draw));
+    std::fflush(stdout);
 }
 
 bool ListsSize(const char* list, int n) {
@@ -157,16 +188,37 @@ const bool registered = [] {
                     r.wallSeconds, r.wallSeconds > 0 ? r.simSeconds / r.wallSeconds : 0.0);
     });
     AddBenchSummary("stress", [] {
-        double five = 0, ten = 0;
-        // SIEGELINE_STRESS_SIZES=5000,10000 measures only those crowds, for quicker profiling runs.
+        // SIEGELINE_STRESS_SIZES=5000,10000 measures only those crowds, for quicker profiling runs;
+        // SIEGELINE_STRESS_ROUNDS sets how many rounds (3 unless told).
         const char* only = std::getenv("SIEGELINE_STRESS_SIZES");
-        for (int n : {1250, 2500, 5000, 10000}) {
-            if (only && !ListsSize(only, n)) continue;
-            const StressFigures f = MeasureCrowd(n);
-            if (n == 5000) five = f.median;
-            if (n == 10000) ten = f.median;
+        int roundCount = 3;
+        if (const char* env = std::getenv("SIEGELINE_STRESS_ROUNDS")) roundCount = std::clamp(std::atoi(env), 1, 50);
+        std::vector<int> sizes;
+        for (int n : {1250, 2500, 5000, 10000})
+            if (!only || ListsSize(only, n)) sizes.push_back(n);
+        std::vector<std::vector<StressFigures>> figures(sizes.size());
+        std::vector<double> growth;
+        std::string each;
+        for (int r = 0; r < roundCount; ++r) {
+            double five = 0, ten = 0;
+            for (size_t i = 0; i < sizes.size(); ++i) {
+                const StressFigures f = MeasureCrowd(sizes[i]);
+                if (!f.ok) return; // already said why
+                figures[i].push_back(f);
+                if (sizes[i] == 5000) five = f.median;
+                if (sizes[i] == 10000) ten = f.median;
+            }
+            if (five > 0 && ten > 0) {
+                growth.push_back(ten / five);
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%.2f", ten / five);
+                if (!each.empty()) each += ' ';
+                each += buf;
+            }
         }
-        if (five > 0 && ten > 0) std::printf("stress growth 5000 -> 10000 enemies: %.2fx\n", ten / five);
+        for (size_t i = 0; i < sizes.size(); ++i) PrintCrowd(sizes[i], figures[i]);
+        if (!growth.empty())
+            std::printf("stress growth 5000 -> 10000 enemies: %.2fx (rounds %s)\n", MedianOf(growth), each.c_str());
     });
     return true;
 }();

@@ -188,7 +188,9 @@ void RenderSystem::Draw(DrawList& list) {
     TransformStore& store = TransformStore::Get();
     // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
     // placement store several entries apart, so each placement is asked for a few entries early.
-    constexpr size_t kAhead = 8;
+    // A placement from memory takes 150-200 ns to come and a sprite about 10 ns to make, so the
+    // request goes out sixteen entries before it is read.
+    constexpr size_t kAhead = 16;
     constexpr uint8_t kDraws = kRunning | kSprite | kShows;
     for (const Bucket& b : buckets_) {
         const Item* items = b.items.data();

@@ -1,6 +1,7 @@
 // The frame step passes over switched-off and idle components without visiting them; what the
 // battle relies on is that whoever does step, steps in creation order and on the same frame as
 // when every component was asked in turn.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -146,6 +147,45 @@ TEST_F(FrameStepTest, KindsFirstUsedInsideAStepDoNotUpsetTheListBeingStepped) {
     EXPECT_EQ(std::vector<int>(next.begin(), next.begin() + 3), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(next[3], 1000);
     EXPECT_EQ(next.back(), 1159);
+}
+
+// A kind that asks for its memory ahead of its turn; here the asking is only noted.
+std::vector<const Component*> askedAhead;
+class Forethought : public Component {
+public:
+    explicit Forethought(int n) : number(n) {}
+    int number;
+    void Update() override { stepped.push_back(number); }
+    void PrefetchHot() const { askedAhead.push_back(this); }
+};
+
+TEST_F(FrameStepTest, AKindThatAsksAheadIsAskedForLiveOnesOnlyAndStepsAsBefore) {
+    // A crowd long enough for the walk to ask ahead at all.
+    std::vector<Forethought*> all;
+    for (int i = 0; i < static_cast<int>(kUpdateFetchFrom) + 100; ++i)
+        all.push_back(Engine::Get().CreateObject("f" + std::to_string(i))->AddComponent<Forethought>(i));
+    world_.Step();
+    // Some gone (their places read empty until the list is compacted), some switched off.
+    std::vector<int> expected;
+    std::vector<const Component*> gone;
+    for (Forethought* f : all) {
+        if (f->number % 7 == 3) {
+            gone.push_back(f);
+            Engine::Get().Destroy(&f->GameObject());
+        } else if (f->number % 5 == 1) {
+            f->GameObject().SetActive(false);
+        } else {
+            expected.push_back(f->number);
+        }
+    }
+    world_.Step();
+    askedAhead.clear();
+    EXPECT_EQ(Step(), expected);
+    ASSERT_FALSE(askedAhead.empty()) << "the walk never used the kind's own hints";
+    for (const Component* c : askedAhead) {
+        EXPECT_TRUE(std::find(all.begin(), all.end(), c) != all.end()) << "asked ahead for another kind";
+        EXPECT_TRUE(std::find(gone.begin(), gone.end(), c) == gone.end()) << "asked ahead for a destroyed place";
+    }
 }
 
 TEST_F(FrameStepTest, AnAnimatorPlayedToItsEndTurnsPagesAgainWhenPlayedOrGivenNewPages) {

@@ -120,6 +120,8 @@ private:
     uint32_t AddUpdateBucket(BatchUpdate run);
     template <class T>
     static void RunBatch(UpdateBucket& bucket, size_t count);
+    template <class T, bool FetchAhead>
+    static void StepBatch(UpdateBucket& bucket, size_t count);
     template <class T>
     [[gnu::always_inline]] static void FetchForUpdate(const UpdateBucket& bucket, size_t at, size_t count);
     void RefreshRunnable(Component* c);
@@ -176,6 +178,8 @@ namespace platform {
 // cycles, then overlaps the steps before it instead of stalling its own. Hints only: nothing
 // is read through them, so a place that changes before its turn costs nothing but the hint.
 inline constexpr size_t kUpdateFetchAhead = 8;
+// From how many components of a kind the walk asks ahead at all.
+inline constexpr size_t kUpdateFetchFrom = 1024;
 
 // The lines of a component a step surely reads: its first two, where the engine's flags and a
 // type's own first fields sit (a small component is all there). Inlined by force: a function of
@@ -205,6 +209,16 @@ template <class T>
 
 template <class T>
 void Engine::RunBatch(UpdateBucket& bucket, size_t count) {
+    // A short list stays in the cache from frame to frame, and asking ahead would only add work
+    // (batch play steps a few hundred of each kind, thousands of times a second).
+    if (count >= kUpdateFetchFrom)
+        StepBatch<T, true>(bucket, count);
+    else
+        StepBatch<T, false>(bucket, count);
+}
+
+template <class T, bool FetchAhead>
+void Engine::StepBatch(UpdateBucket& bucket, size_t count) {
     // The bits are read again after every step: an Update may wake or stop a component further
     // on, which then steps this pass or not, exactly as if each one were asked in turn; it may
     // also add components and grow both lists.
@@ -218,7 +232,7 @@ void Engine::RunBatch(UpdateBucket& bucket, size_t count) {
         }
         const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
         if (at >= count) return;
-        FetchForUpdate<T>(bucket, at, count);
+        if constexpr (FetchAhead) FetchForUpdate<T>(bucket, at, count);
         static_cast<T*>(bucket.items[at])->T::Update();
         i = at + 1;
     }

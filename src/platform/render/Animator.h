@@ -34,6 +34,20 @@ public:
         Turn();
     }
 
+    // Asked by the engine's walk a few animators ahead: when this one's next step turns a page,
+    // the row of pictures and the drawer it shows the page on, both elsewhere in memory. The
+    // same sum as the step, so a hint goes out only for a page about to turn.
+    [[gnu::always_inline]] void PrefetchHot() const {
+        if (!playing_) return;
+        const float next = time_ + GameTime::DeltaTime() * speed_;
+        if (next < stayUntil_ && next >= stayFrom_) return;
+        __builtin_prefetch(frames_.data());
+        if (const SpriteDrawer* d = drawer_.Get()) {
+            __builtin_prefetch(d);
+            __builtin_prefetch(reinterpret_cast<const char*>(d) + 64);
+        }
+    }
+
 private:
     // The page a clock reading falls on before the row wraps; the one formula every step uses.
     int PageAt(float t) const { return static_cast<int>(t * fps_); }

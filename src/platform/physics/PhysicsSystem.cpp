@@ -74,16 +74,28 @@ void PhysicsSystem::PushShapes() {
     // The solver does not mind the order of the pushes (a step's events come sorted), so they go
     // in proxy order: the feed, the solver's per-proxy lines and, as colliders and placements are
     // made together, the placements are all walked forwards.
+    // Both streams are walked forwards, but each read is a line of its own and the walk is too
+    // quick for the hardware to keep ahead, so in a crowd they are asked for a few proxies early.
+    // A battle's few hundred proxies sit in the cache already, and there the asking only costs.
+    constexpr ProxyId kCrowd = 1024;
+    if (feed_.size() >= kCrowd)
+        PushShapesFrom<true>();
+    else
+        PushShapesFrom<false>();
+}
+
+template <bool kAskAhead>
+void PhysicsSystem::PushShapesFrom() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
     const ProxyId n = static_cast<ProxyId>(feed_.size());
-    // Both streams are walked forwards, but each read is a line of its own and the walk is too
-    // quick for the hardware to keep ahead, so they are asked for a few proxies early.
     constexpr ProxyId kAhead = 16;
     for (ProxyId id = 0; id < n; ++id) {
-        if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
-            store.PrefetchWorld(feed[id + kAhead].slot);
-            solver_.Prefetch(id + kAhead);
+        if constexpr (kAskAhead) {
+            if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
+                store.PrefetchWorld(feed[id + kAhead].slot);
+                solver_.Prefetch(id + kAhead);
+            }
         }
         Feed& f = feed[id];
         if (f.kind != kCircle) {

@@ -68,6 +68,7 @@ private:
     static Feed FeedOf(Collider* c);
     static Shape ShapeOf(const Feed& f);
     void PushShapes();
+    template <bool kAskAhead> void PushShapesFrom();
     Collider* ColliderOf(ProxyId id) const { return id < owners_.size() ? owners_[id].collider : nullptr; }
 
     TriggerSolver solver_;

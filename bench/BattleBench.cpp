@@ -131,8 +131,8 @@ StressFigures MeasureCrowd(int enemies) {
     f.allocsPerFrame = static_cast<double>(AllocationCount() - allocs) / kStressFrames;
     Engine::Get().SetPhaseTimes(nullptr);
     f.walking = c.Walking();
-    f.median = MedianOf(t);
     std::sort(t.begin(), t.end());
+    f.median = t[t.size() / 2];
     f.p90 = t[t.size() * 9 / 10];
     f.physics = MedianOf(physics);
     f.updates = MedianOf(updates);

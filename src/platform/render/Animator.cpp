@@ -17,7 +17,7 @@ void Animator::SetFrames(std::vector<PictureId> frames, float framesPerSecond, b
 }
 
 void Animator::Play() {
-    time_ = 0;
+    Engine::DenseOf(*this).time = 0;
     frame_ = 0;
     playing_ = !frames_.empty();
     SetUpdateIdle(!playing_);
@@ -31,7 +31,7 @@ float Animator::Length() const { return frames_.empty() ? 0.0f : static_cast<flo
 void Animator::OnEnable() { Play(); }
 
 void Animator::Turn() {
-    int f = PageAt(time_);
+    int f = PageAt(Engine::DenseOf(*this).time);
     int n = static_cast<int>(frames_.size());
     if (f >= n) {
         if (loop_) {
@@ -80,14 +80,16 @@ void Animator::PlanTurns() {
     // An empty span: every step takes the plain test. So it is far from where a page number
     // could overflow, on a clock gone below zero, and wherever the span below cannot be shown
     // to hold one page only.
-    stayFrom_ = stayUntil_ = time_;
-    if (!playing_ || !(time_ >= 0.0f) || !(time_ * fps_ < 1e6f)) return;
-    const int page = PageAt(time_);
+    Dense& clock = Engine::DenseOf(*this);
+    const float now = clock.time;
+    clock.stayFrom = clock.stayUntil = now;
+    if (!playing_ || !(now >= 0.0f) || !(now * fps_ < 1e6f)) return;
+    const int page = PageAt(now);
     const float until = TurnTime(page + 1);
     // The page only rises with the clock, so a last reading before `until` on this page means
     // every reading from now to then is.
-    if (!(until > time_) || PageAt(Below(until)) != page) return;
-    stayUntil_ = until;
+    if (!(until > now) || PageAt(Below(until)) != page) return;
+    clock.stayUntil = until;
 }
 
 void Animator::Show() {

@@ -229,12 +229,13 @@ public:
     };
     static bool StepDense(Dense& d) { return ++d.frames % 3 != 0; }
     static bool DueNext(const Dense& d) { return (d.frames + 1) % 3 == 0; }
-    void StepDue() {
+    void StepDue(Dense&) {
         stepped.push_back(number);
         if (then) std::exchange(then, nullptr)();
     }
     void Update() override {
-        if (!StepDense(Engine::DenseOf(*this))) StepDue();
+        Dense& d = Engine::DenseOf(*this);
+        if (!StepDense(d)) StepDue(d);
     }
     int Frames() const { return Engine::DenseOf(*this).frames; }
 };

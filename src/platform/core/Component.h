@@ -61,7 +61,8 @@ public:
     // the walk's dense list instead, one entry per place in step order, so that such a frame
     // touches nothing of the component itself. It declares a public default-constructible
     // `struct Dense`, `static bool StepDense(Dense&)` (the step, true when that is all of it),
-    // `void StepDue()` (the rest, called at once when StepDense says false), and for the
+    // `void StepDue(Dense&)` (the rest, called at once when StepDense says false; the entry
+    // stays valid until a component of the kind is made), and for the
     // read-ahead `static bool DueNext(const Dense&)`. The walk calls these instead of Update
     // for every running, non-idle component; Update must do the same when called itself.
     // Engine::DenseOf finds a component's entry.

@@ -21,6 +21,15 @@ class EngineSystem;
 struct RawInput;
 struct DrawList;
 
+// A kind that keeps its everyday step state in the update walk's dense list (see Component.h).
+template <class T>
+concept HasDenseStep = requires { typename T::Dense; };
+template <class T>
+concept SteppedDense = HasDenseStep<T> && requires(typename T::Dense& d, T& t) {
+    { T::StepDense(d) } -> std::same_as<bool>;
+    t.StepDue(d);
+};
+
 class Engine {
 public:
     static Engine& Get();
@@ -120,24 +129,15 @@ public:
         std::unique_ptr<DenseSide> dense; // only for a kind that declares a Dense entry
     };
     template <class T>
-    static constexpr bool kSteppedDense = requires(typename T::Dense& d, T& t) {
-        { T::StepDense(d) } -> std::same_as<bool>;
-        t.StepDue();
-    };
-    template <class T>
     static uint32_t UpdateBucketOf() {
-        static const uint32_t id = [] {
-            std::unique_ptr<DenseSide> dense;
-            if constexpr (kSteppedDense<T>) dense = std::make_unique<DenseSideOf<typename T::Dense>>();
-            return Get().AddUpdateBucket(&RunBatch<T>, std::move(dense));
-        }();
+        static const uint32_t id = Get().AddUpdateBucket(&RunBatch<T>, MakeDenseSide<T>());
         return id;
     }
     // The walk's entry of a component whose kind keeps one; valid once the component is attached
     // (from AddComponent's return on), and only until the next component of its kind is made.
     template <class T>
     static typename T::Dense& DenseOf(const T& c) {
-        static_assert(kSteppedDense<T>);
+        static_assert(SteppedDense<T>);
         UpdateBucket& bucket = *Get().buckets_[c.updateBucket_];
         return static_cast<DenseSideOf<typename T::Dense>&>(*bucket.dense).entries[c.updateIndex_];
     }
@@ -152,6 +152,13 @@ public:
 private:
     Engine() = default;
     uint32_t AddUpdateBucket(BatchUpdate run, std::unique_ptr<DenseSide> dense);
+    template <class T>
+    static std::unique_ptr<DenseSide> MakeDenseSide() {
+        if constexpr (SteppedDense<T>)
+            return std::make_unique<DenseSideOf<typename T::Dense>>();
+        else
+            return nullptr;
+    }
     template <class T>
     static void RunBatch(UpdateBucket& bucket, size_t count);
     template <class T, bool FetchAhead>
@@ -240,7 +247,7 @@ template <class T>
 
 template <class T>
 [[gnu::always_inline]] inline void Engine::FetchForUpdate(const UpdateBucket& bucket, size_t at, size_t count) {
-    if constexpr (kSteppedDense<T>) {
+    if constexpr (SteppedDense<T>) {
         // Only a component whose next step is due is read at all; the test is on its entry,
         // which sits in the dense list the walk reads in order anyway.
         const auto& dense = static_cast<const DenseSideOf<typename T::Dense>&>(*bucket.dense).entries;
@@ -289,10 +296,11 @@ void Engine::StepBatch(UpdateBucket& bucket, size_t count) {
         const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
         if (at >= count) return;
         if constexpr (FetchAhead) FetchForUpdate<T>(bucket, at, count);
-        if constexpr (kSteppedDense<T>) {
+        if constexpr (SteppedDense<T>) {
             // The entry is found again after each step: a step may make a component of this kind.
             auto& dense = static_cast<DenseSideOf<typename T::Dense>&>(*bucket.dense).entries;
-            if (!T::StepDense(dense[at])) static_cast<T*>(bucket.items[at])->T::StepDue();
+            typename T::Dense& entry = dense[at];
+            if (!T::StepDense(entry)) static_cast<T*>(bucket.items[at])->T::StepDue(entry);
         } else {
             static_cast<T*>(bucket.items[at])->T::Update();
         }

@@ -28,7 +28,8 @@ public:
     void OnEnable() override;
     void Update() override {
         if (!playing_) return;
-        if (!StepDense(Engine::DenseOf(*this))) Turn();
+        Dense& clock = Engine::DenseOf(*this);
+        if (!StepDense(clock)) Turn(clock);
     }
 
     // What a step reads while no page is due: the clock and the readings between which the page
@@ -48,7 +49,7 @@ public:
         d.time += GameTime::DeltaTime() * d.speed;
         return d.time < d.stayUntil && d.time >= d.stayFrom;
     }
-    void StepDue() { Turn(); }
+    void StepDue(Dense& clock) { Turn(clock); }
     // The same sum as the step, so the walk asks ahead only for a page about to turn.
     static bool DueNext(const Dense& d) {
         const float next = d.time + GameTime::DeltaTime() * d.speed;
@@ -69,8 +70,8 @@ private:
     int PageAt(float t) const { return static_cast<int>(t * fps_); }
     // The earliest clock reading whose page is `page` or later, for a page above 0.
     float TurnTime(int page) const;
-    void PlanTurns();
-    void Turn();
+    void PlanTurns(Dense& clock);
+    void Turn(Dense& clock);
     void Show();
 
     bool playing_ = false;

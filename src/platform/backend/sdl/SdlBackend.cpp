@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -72,6 +74,36 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
     return {};
 }
 
+// While it lives, X's input method finds an empty compose table. Opening the window system reads
+// the locale's whole table of compose sequences (thousands of lines, about 15 ms of a 130 ms
+// start), and the game takes no typed text, so its window has no use for them. The environment is
+// put back as it was at once: nothing started later (a browser for a link) sees the change.
+class NoComposeTable {
+public:
+    NoComposeTable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (const char* before = std::getenv(kName)) {
+            had_ = true;
+            before_ = before;
+        }
+        setenv(kName, "/dev/null", 1);
+#endif
+    }
+    ~NoComposeTable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (had_) setenv(kName, before_.c_str(), 1);
+        else unsetenv(kName);
+#endif
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    bool had_ = false;
+    std::string before_;
+};
+
 bool IsBackgroundEvent(Uint32 type) {
     return type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_DIDENTERBACKGROUND || type == SDL_APP_TERMINATING;
 }
@@ -96,6 +128,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
 
+    std::optional<NoComposeTable> noCompose(std::in_place); // until the window is open
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("sdl: cannot start video: ") + SDL_GetError());
         SDL_Quit();
@@ -116,6 +149,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    noCompose.reset();
 
     // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
     const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;

@@ -101,10 +101,6 @@ public:
     // in the order they were made; the call inside a type is direct, not virtual.
     struct UpdateBucket;
     using BatchUpdate = void (*)(UpdateBucket& bucket, size_t count);
-    // A type's components in the order they were made (destroyed ones read null until the list
-    // is compacted), and one bit per place for those that get the frame step now: running and
-    // not idle. Pooled effects lie switched off by the hundred, and the step passes over them a
-    // word of bits at a time instead of visiting each one.
     // The per-place entries of a kind that keeps its everyday step state in the walk's own list
     // (see Component.h), beside `items` and in step with it.
     struct DenseSide {
@@ -120,6 +116,10 @@ public:
         void Move(size_t from, size_t to) override { entries[to] = entries[from]; }
         void Resize(size_t count) override { entries.resize(count); }
     };
+    // A type's components in the order they were made (destroyed ones read null until the list
+    // is compacted), and one bit per place for those that get the frame step now: running and
+    // not idle. Pooled effects lie switched off by the hundred, and the step passes over them a
+    // word of bits at a time instead of visiting each one.
     struct UpdateBucket {
         BatchUpdate run;
         std::vector<Component*> items;

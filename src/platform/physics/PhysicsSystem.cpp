@@ -27,6 +27,7 @@ void PhysicsSystem::Register(Collider* c) {
     if (owners_.size() <= id) {
         owners_.resize(id + 1);
         feed_.resize(id + 1);
+        live_.resize(id / 64 + 1);
         // A step's events are bounded by the contacts, not the colliders, but a step with as many
         // changes as colliders is rare enough to be the point where the lists grow.
         events_.reserve(owners_.capacity());
@@ -34,6 +35,7 @@ void PhysicsSystem::Register(Collider* c) {
     }
     owners_[id] = {c, &c->GameObject()};
     feed_[id] = Feed{};
+    SetLive(id, false);
     c->proxy_ = id;
     c->registered_ = true;
 }
@@ -78,28 +80,60 @@ void PhysicsSystem::PushShapes() {
     // quick for the hardware to keep ahead, so in a crowd they are asked for a few proxies early.
     // A battle's few hundred proxies sit in the cache already, and there the asking only costs.
     constexpr ProxyId kCrowd = 1024;
-    if (feed_.size() >= kCrowd)
+    if (liveCount_ >= kCrowd)
         PushShapesFrom<true>();
     else
         PushShapesFrom<false>();
 }
 
+namespace {
+
+// The set bits of a word array in rising order, a proxy id at a time.
+class SetBits {
+public:
+    SetBits(const uint64_t* words, size_t count) : words_(words), count_(count), bits_(count ? words[0] : 0) {}
+    bool Next(ProxyId& id) {
+        while (bits_ == 0) {
+            if (++at_ >= count_) return false;
+            bits_ = words_[at_];
+        }
+        id = static_cast<ProxyId>(at_ * 64 + static_cast<size_t>(__builtin_ctzll(bits_)));
+        bits_ &= bits_ - 1;
+        return true;
+    }
+
+private:
+    const uint64_t* words_;
+    size_t count_;
+    size_t at_ = 0;
+    uint64_t bits_;
+};
+
+} // namespace
+
 template <bool kAskAhead>
 void PhysicsSystem::PushShapesFrom() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
-    const ProxyId n = static_cast<ProxyId>(feed_.size());
-    constexpr ProxyId kAhead = 16;
-    for (ProxyId id = 0; id < n; ++id) {
+    SetBits walk(live_.data(), live_.size());
+    // A second walk runs kAhead live proxies in front, asking for their lines.
+    constexpr int kAhead = 16;
+    SetBits scout = walk;
+    if constexpr (kAskAhead) {
+        ProxyId skipped;
+        for (int k = 0; k < kAhead && scout.Next(skipped); ++k) {
+        }
+    }
+    for (ProxyId id; walk.Next(id);) {
         if constexpr (kAskAhead) {
-            if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
-                store.PrefetchWorld(feed[id + kAhead].slot);
-                solver_.Prefetch(id + kAhead);
+            if (ProxyId next; scout.Next(next)) {
+                store.PrefetchWorld(feed[next].slot);
+                solver_.Prefetch(next);
             }
         }
         Feed& f = feed[id];
         if (f.kind != kCircle) {
-            if (f.kind == kBox) solver_.SetShape(id, ShapeOf(f));
+            solver_.SetShape(id, ShapeOf(f));
             continue;
         }
         // Nearly every collider is a walking unit's circle: its outline is the one the solver
@@ -126,11 +160,13 @@ void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
     if (enabled) {
         if (f.kind != kOff) return;
         f = FeedOf(c);
+        SetLive(c->proxy_, true);
         solver_.SetShape(c->proxy_, ShapeOf(f));
         solver_.SetEnabled(c->proxy_, true);
     } else {
         if (f.kind == kOff) return;
         f.kind = kOff;
+        SetLive(c->proxy_, false);
         ++silencedSinceStep_;
         solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
     }
@@ -285,6 +321,8 @@ void PhysicsSystem::Reset() {
     ++silencedSinceStep_;
     owners_.clear();
     feed_.clear();
+    live_.clear();
+    liveCount_ = 0;
     events_.clear();
     pressed_.Reset();
 }

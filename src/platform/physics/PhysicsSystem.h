@@ -1,6 +1,7 @@
 #pragma once
 // Steps the trigger areas each frame and answers "what is under this point?". Also turns a press
 // and release on a world collider into OnPointerDown / OnPointerUp(AsButton) on its object.
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -69,10 +70,24 @@ private:
     static Shape ShapeOf(const Feed& f);
     void PushShapes();
     template <bool kAskAhead> void PushShapesFrom();
+    void SetLive(ProxyId id, bool live) {
+        uint64_t& word = live_[id / 64];
+        const uint64_t bit = uint64_t{1} << (id % 64);
+        if (bool(word & bit) == live) return;
+        word ^= bit;
+        if (live)
+            ++liveCount_;
+        else
+            --liveCount_;
+    }
     Collider* ColliderOf(ProxyId id) const { return id < owners_.size() ? owners_[id].collider : nullptr; }
 
     TriggerSolver solver_;
     std::vector<Feed> feed_;    // by proxy
+    // A bit per proxy, set while its feed is switched on. A battle keeps pools of switched-off
+    // units and effects whose proxies outnumber the live ones; the push walks only the set bits.
+    std::vector<uint64_t> live_;
+    size_t liveCount_ = 0;
     std::vector<Owner> owners_; // by proxy
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> dispatching_;

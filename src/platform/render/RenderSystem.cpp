@@ -160,10 +160,10 @@ void RenderSystem::Draw(DrawList& list) {
     // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
     // placement store several entries apart, so each placement is asked for early. A placement
     // from memory takes 150-200 ns to come (more while the machine is busy) and a sprite a few ns
-    // to make, so the request goes out 32 entries before it is read, with the local values an
-    // out-of-date placement is worked out from. The entries are read in order, but faster than
-    // the hardware fetches ahead on its own, so they are asked for too, a few lines beyond the
-    // placements' distance.
+    // to make, so the request goes out 32 entries before it is read. Only the lines a current
+    // placement is read from are asked for: a walking unit brings its drawn parts up to date in
+    // its own step. The entries are read in order, but faster than the hardware fetches ahead
+    // on its own, so they are asked for too, a few lines beyond the placements' distance.
     constexpr size_t kAhead = 32;
     constexpr size_t kEntriesAhead = kAhead + 48;
     constexpr uint8_t kDraws = kRunning | kSprite | kShows;
@@ -198,7 +198,7 @@ void RenderSystem::Draw(DrawList& list) {
         size_t i = 0;
         for (; i + kAhead < n; ++i) {
             __builtin_prefetch(items + std::min(i + kEntriesAhead, n - 1));
-            store.Prefetch(items[i + kAhead].slot);
+            store.PrefetchWorld(items[i + kAhead].slot);
             step(i);
         }
         for (; i < n; ++i) step(i);

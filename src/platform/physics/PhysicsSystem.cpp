@@ -86,66 +86,37 @@ void PhysicsSystem::PushShapes() {
         PushShapesFrom<false>();
 }
 
-namespace {
-
-// The set bits of a word array in rising order, a proxy id at a time.
-class SetBits {
-public:
-    SetBits(const uint64_t* words, size_t count) : words_(words), count_(count), bits_(count ? words[0] : 0) {}
-    bool Next(ProxyId& id) {
-        while (bits_ == 0) {
-            if (++at_ >= count_) return false;
-            bits_ = words_[at_];
-        }
-        id = static_cast<ProxyId>(at_ * 64 + static_cast<size_t>(__builtin_ctzll(bits_)));
-        bits_ &= bits_ - 1;
-        return true;
-    }
-
-private:
-    const uint64_t* words_;
-    size_t count_;
-    size_t at_ = 0;
-    uint64_t bits_;
-};
-
-} // namespace
-
 template <bool kAskAhead>
 void PhysicsSystem::PushShapesFrom() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
-    SetBits walk(live_.data(), live_.size());
-    // A second walk runs kAhead live proxies in front, asking for their lines.
-    constexpr int kAhead = 16;
-    SetBits scout = walk;
-    if constexpr (kAskAhead) {
-        ProxyId skipped;
-        for (int k = 0; k < kAhead && scout.Next(skipped); ++k) {
-        }
-    }
-    for (ProxyId id; walk.Next(id);) {
-        if constexpr (kAskAhead) {
-            if (ProxyId next; scout.Next(next)) {
-                store.PrefetchWorld(feed[next].slot);
-                solver_.Prefetch(next);
+    const ProxyId n = static_cast<ProxyId>(feed_.size());
+    constexpr ProxyId kAhead = 16;
+    for (size_t word = 0; word < live_.size(); ++word) {
+        for (uint64_t bits = live_[word]; bits; bits &= bits - 1) {
+            const ProxyId id = static_cast<ProxyId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            if constexpr (kAskAhead) {
+                if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
+                    store.PrefetchWorld(feed[id + kAhead].slot);
+                    solver_.Prefetch(id + kAhead);
+                }
             }
-        }
-        Feed& f = feed[id];
-        if (f.kind != kCircle) {
-            solver_.SetShape(id, ShapeOf(f));
-            continue;
-        }
-        // Nearly every collider is a walking unit's circle: its outline is the one the solver
-        // has unless its size changed, so only the centre goes over. The same floats as ShapeOf.
-        const TransformStore::World& w = store.WorldOf(f.slot);
-        const Vec2 center = w.matrix.Apply(f.offset);
-        const float radius = f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
-        if (radius == f.pushedRadius) {
-            solver_.MoveTo(id, center.x, center.y);
-        } else {
-            solver_.SetShape(id, Shape::MakeCircle(center, radius));
-            f.pushedRadius = radius;
+            Feed& f = feed[id];
+            if (f.kind != kCircle) {
+                solver_.SetShape(id, ShapeOf(f));
+                continue;
+            }
+            // Nearly every collider is a walking unit's circle: its outline is the one the solver
+            // has unless its size changed, so only the centre goes over. The same floats as ShapeOf.
+            const TransformStore::World& w = store.WorldOf(f.slot);
+            const Vec2 center = w.matrix.Apply(f.offset);
+            const float radius = f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
+            if (radius == f.pushedRadius) {
+                solver_.MoveTo(id, center.x, center.y);
+            } else {
+                solver_.SetShape(id, Shape::MakeCircle(center, radius));
+                f.pushedRadius = radius;
+            }
         }
     }
 }
@@ -206,7 +177,8 @@ void PhysicsSystem::Physics() {
                 if (const Owner& o = owners[e.other]; o.collider) {
                     span(o.collider, sizeof(Component)); // its flags, handle and object
                     __builtin_prefetch(o.object);          // its handle ...
-                    span(&o.object->Tag(), sizeof(std::string)); // ... and tag
+                    // ... and, for an arrival, its tag (who it is decides whether it is kept)
+                    if (e.entered) span(&o.object->Tag(), sizeof(std::string));
                 }
             if (e.area != events[i + kLinesAhead - 1].area && e.area < known)
                 if (const Collider* a = owners[e.area].collider) span(a, sizeof(CircleCollider));

@@ -27,6 +27,7 @@ void PhysicsSystem::Register(Collider* c) {
     if (owners_.size() <= id) {
         owners_.resize(id + 1);
         feed_.resize(id + 1);
+        outline_.resize(id + 1);
         live_.resize(id / 64 + 1);
         // A step's events are bounded by the contacts, not the colliders, but a step with as many
         // changes as colliders is rare enough to be the point where the lists grow.
@@ -35,6 +36,7 @@ void PhysicsSystem::Register(Collider* c) {
     }
     owners_[id] = {c, &c->GameObject()};
     feed_[id] = Feed{};
+    outline_[id] = Outline{};
     SetLive(id, false);
     c->proxy_ = id;
     c->registered_ = true;
@@ -49,26 +51,30 @@ void PhysicsSystem::Unregister(Collider* c) {
     c->registered_ = false;
 }
 
-PhysicsSystem::Feed PhysicsSystem::FeedOf(Collider* c) {
-    Feed f;
+void PhysicsSystem::Refill(ProxyId id, Collider* c) {
+    Feed& f = feed_[id];
+    Outline& o = outline_[id];
+    f = Feed{};
+    o = Outline{};
     f.slot = c->GameObject().GetTransform().Slot();
-    f.kind = kCircle;
     f.offset = c->Offset();
     if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
-        f.extent.x = circle->Radius();
+        o.extent.x = circle->Radius();
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        f.kind = kBox;
-        f.extent = box->Size();
+        o.box = true;
+        o.extent = box->Size();
+        f.pushedScale = kBoxMark;
     }
-    return f;
 }
 
 // The same outline as the collider's WorldShape, from the copied values.
-inline Shape PhysicsSystem::ShapeOf(const Feed& f) {
+inline Shape PhysicsSystem::ShapeOf(ProxyId id) const {
+    const Feed& f = feed_[id];
+    const Outline& o = outline_[id];
     const TransformStore::World& w = TransformStore::Get().WorldOf(f.slot);
     const Vec2 center = w.matrix.Apply(f.offset);
-    if (f.kind != kBox) return Shape::MakeCircle(center, f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
-    const Vec2 half{f.extent.x * std::fabs(w.scale.x) * 0.5f, f.extent.y * std::fabs(w.scale.y) * 0.5f};
+    if (!o.box) return Shape::MakeCircle(center, o.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
+    const Vec2 half{o.extent.x * std::fabs(w.scale.x) * 0.5f, o.extent.y * std::fabs(w.scale.y) * 0.5f};
     return Shape::MakeBox(center, half, w.rotation);
 }
 
@@ -96,50 +102,50 @@ void PhysicsSystem::PushShapesFrom() {
         for (uint64_t bits = live_[word]; bits; bits &= bits - 1) {
             const ProxyId id = static_cast<ProxyId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
             if constexpr (kAskAhead) {
-                if (id + kAhead < n && feed[id + kAhead].kind != kOff) { // else its slot may be gone
+                if (id + kAhead < n && IsLive(id + kAhead)) { // else its slot may be gone
                     store.PrefetchWorld(feed[id + kAhead].slot);
                     solver_.Prefetch(id + kAhead);
                 }
             }
             Feed& f = feed[id];
-            if (f.kind != kCircle) {
-                solver_.SetShape(id, ShapeOf(f));
+            if (f.pushedScale == kBoxMark) {
+                solver_.SetShape(id, ShapeOf(id));
                 continue;
             }
             // Nearly every collider is a walking unit's circle: its outline is the one the solver
-            // has unless its size changed, so only the centre goes over. The same floats as ShapeOf.
+            // has unless its scale or size changed, so only the centre goes over. The same floats
+            // as ShapeOf.
             const TransformStore::World& w = store.WorldOf(f.slot);
             const Vec2 center = w.matrix.Apply(f.offset);
-            const float radius = f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
-            if (radius == f.pushedRadius) {
+            const float scale = std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
+            if (scale == f.pushedScale) {
                 solver_.MoveTo(id, center.x, center.y);
             } else {
-                solver_.SetShape(id, Shape::MakeCircle(center, radius));
-                f.pushedRadius = radius;
+                solver_.SetShape(id, Shape::MakeCircle(center, outline_[id].extent.x * scale));
+                f.pushedScale = scale;
             }
         }
     }
 }
 
 void PhysicsSystem::Refeed(Collider* c) {
-    if (c->registered_ && feed_[c->proxy_].kind != kOff) feed_[c->proxy_] = FeedOf(c);
+    if (c->registered_ && IsLive(c->proxy_)) Refill(c->proxy_, c);
 }
 
 void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
     if (!c->registered_) return;
-    Feed& f = feed_[c->proxy_];
+    const ProxyId id = c->proxy_;
     if (enabled) {
-        if (f.kind != kOff) return;
-        f = FeedOf(c);
-        SetLive(c->proxy_, true);
-        solver_.SetShape(c->proxy_, ShapeOf(f));
-        solver_.SetEnabled(c->proxy_, true);
+        if (IsLive(id)) return;
+        Refill(id, c);
+        SetLive(id, true);
+        solver_.SetShape(id, ShapeOf(id));
+        solver_.SetEnabled(id, true);
     } else {
-        if (f.kind == kOff) return;
-        f.kind = kOff;
-        SetLive(c->proxy_, false);
+        if (!IsLive(id)) return;
+        SetLive(id, false);
         ++silencedSinceStep_;
-        solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
+        solver_.SetEnabled(id, false); // silent: no leave callbacks
     }
 }
 
@@ -293,6 +299,7 @@ void PhysicsSystem::Reset() {
     ++silencedSinceStep_;
     owners_.clear();
     feed_.clear();
+    outline_.clear();
     live_.clear();
     liveCount_ = 0;
     events_.clear();

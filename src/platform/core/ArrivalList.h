@@ -133,17 +133,14 @@ private:
         Notes& notes = TheNotes();
         const size_t n = notes.count;
         Table& table = TheTable();
-        // The rows and lists of the notes further on are asked for while this one is carried out,
-        // so that their waits overlap; nearer on, with those in, the entry each note will write.
-        constexpr size_t kRowAhead = 16, kEntryAhead = 8;
+        // The rows and lists of the notes a few places on are asked for while this one is carried
+        // out, so that their waits overlap.
+        constexpr size_t kAhead = 8;
         for (size_t i = 0; i < n; ++i) {
-            if (table.slots) {
-                if (i + kRowAhead < n) {
-                    const Note& next = notes.at[i + kRowAhead];
-                    __builtin_prefetch(&table.slots[next.hash & table.mask]);
-                    __builtin_prefetch(next.list);
-                }
-                if (i + kEntryAhead < n) AskForEntry(notes.at[i + kEntryAhead]);
+            if (i + kAhead < n && table.slots) {
+                const Note& next = notes.at[i + kAhead];
+                __builtin_prefetch(&table.slots[next.hash & table.mask]);
+                __builtin_prefetch(next.list);
             }
             Note& note = notes.at[i];
             if (note.push)
@@ -178,27 +175,6 @@ private:
         note.target.Reset(target);
         note.hash = HashOf(id_, note.target);
         note.push = push;
-    }
-
-    // Asks for the line of the entry a note will write: the list's end for an arrival; for a
-    // departure, the entry its row names, if the row sits in the line of its home (nearly always).
-    // Only as the table and lists stand now: the notes before it may still move things, which
-    // costs nothing but a wasted hint.
-    [[gnu::always_inline]] static void AskForEntry(const Note& note) {
-        const ArrivalList& list = *note.list;
-        if (note.push) {
-            if (list.last_ && list.tail_ < kSegment) __builtin_prefetch(&list.last_->items[list.tail_], 1);
-            return;
-        }
-        const Table& t = TheTable();
-        const size_t home = note.hash & t.mask;
-        constexpr size_t kRowsPerLine = 64 / sizeof(Row);
-        for (size_t at = home; at <= (home | (kRowsPerLine - 1)) && at <= t.mask && t.slots[at].list; ++at)
-            if (Names(t.slots[at], list.id_, note.target)) {
-                const uint32_t place = t.slots[at].place;
-                __builtin_prefetch(&SegmentOf(place)->items[EntryOf(place)], 1);
-                return;
-            }
     }
 
     // ---- the table: (list, target) -> place, open addressing with linear probing ----

@@ -346,6 +346,8 @@ std::vector<Uint32> WindowPixels(SdlBackend& backend) {
 // frame must be what drawing it whole gives: the same list drawn again after the window was
 // exposed (which makes it put all of the layer back) must leave every pixel as it was.
 void CheckKeptWindow(SdlBackend& backend) {
+    // The way of drawing a kept window when the tiles that changed are not known.
+    backend.SetChangedTilesOnly(false);
     const size_t partialBefore = backend.StillLayer() ? backend.StillLayer()->PartialPuts() : 0;
     int wrong = 0;
     for (int f = 0; f < 16; ++f) {
@@ -380,6 +382,53 @@ void CheckKeptWindow(SdlBackend& backend) {
     Check(partial >= 10, "frames put back only the tiles drawn over (" + std::to_string(partial) + " of 16)");
     Check(wrong == 0, "each such frame is the frame drawn whole (" + std::to_string(wrong) + " differ)");
     Check(backend.Redrawn() > 0, "a frame whose panel closed was drawn again (" + std::to_string(backend.Redrawn()) + ")");
+    backend.SetChangedTilesOnly(true);
+}
+
+// A kept window draws again only the tiles whose drawing changed since the last frame. One coin
+// crosses the scene under the moving part, so what holds still over it is drawn again in part:
+// unscaled copies clipped to the changed tiles, turned and resampled ones and triangles whole.
+// Each such frame must still be what drawing it whole gives, including frames where nothing
+// changed and one where a label's text did.
+void CheckChangedTilesOnly(SdlBackend& backend) {
+    const size_t before = backend.ChangedOnly();
+    int wrong = 0;
+    std::vector<int> differing;
+    for (int f = 0; f < 18; ++f) {
+        Demo demo = MakeDemo(12.0f);
+        if (f >= 9) demo.strings[0] = "Siegeline: the line holds.";
+        DrawList l;
+        l.clearColor = demo.list.clearColor;
+        // The ground, the tower, the beam and the button stay the still layer, as they were.
+        for (size_t i = 0; i < 4; ++i) l.Add(demo.list.sprites[demo.list.commands[i].index]);
+        const int step = f - f / 3; // every third frame the coin holds still
+        DrawSprite coin = Sprite(PictureRegistry::Intern("Demo/Coin"), 180 + step * 118.0f, 300 + (step % 3) * 150.0f, 96, 96);
+        l.Add(coin);
+        for (size_t i = 4; i < demo.list.commands.size(); ++i) {
+            const DrawCommand& c = demo.list.commands[i];
+            if (c.kind == DrawCommand::Kind::Sprite) l.Add(demo.list.sprites[c.index]);
+            else l.Add(demo.list.texts[c.index]);
+        }
+        backend.Render(l);
+        const std::vector<Uint32> kept = WindowPixels(backend);
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(backend.Window());
+        SDL_PushEvent(&exposed);
+        RawInput in;
+        backend.PollInput(in);
+        backend.Render(l);
+        if (WindowPixels(backend) != kept) {
+            ++wrong;
+            differing.push_back(f);
+        }
+    }
+    std::string frames;
+    for (int f : differing) frames += " " + std::to_string(f);
+    const size_t changedOnly = backend.ChangedOnly() - before;
+    Check(changedOnly >= 15, "frames drew only their changed tiles (" + std::to_string(changedOnly) + " of 18)");
+    Check(wrong == 0, "each is the frame drawn whole (" + std::to_string(wrong) + " differ:" + frames + ")");
 }
 
 int saves = 0;
@@ -535,6 +584,7 @@ int main(int argc, char** argv) {
 
     CheckDamagedPictures(backend, demo.list, shotPath, temp);
     CheckKeptWindow(backend);
+    CheckChangedTilesOnly(backend);
     CheckLetterbox(backend, demo.list, temp);
     CheckPointer(backend);
     CheckSaveCallback(backend);

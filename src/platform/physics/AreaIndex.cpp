@@ -100,8 +100,9 @@ float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, s
         GatherWide(cx, cy, ex, ey, out);
         within = {cx - ex - reach, cy - ey - reach, cx + ex + reach, cy + ey + reach};
     }
-    out.insert(out.end(), loose_.begin(), loose_.end());
-    out.insert(out.end(), wide_.begin(), wide_.end());
+    // Both are nearly always empty, and this runs once per look.
+    if (!loose_.empty()) out.insert(out.end(), loose_.begin(), loose_.end());
+    if (!wide_.empty()) out.insert(out.end(), wide_.begin(), wide_.end());
     return reach;
 }
 

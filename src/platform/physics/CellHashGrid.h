@@ -1,9 +1,11 @@
 #pragma once
 // An unbounded uniform grid of map cells holding ids, stored as a hash table of buckets, so it
-// needs no map bounds. Each bucket is an intrusive list threaded through flat per-id arrays:
+// needs no map bounds. Each bucket is an intrusive list threaded through one flat per-id array:
 // moving an id between cells is a few index writes, and nothing is allocated unless the number
 // of ids grows. Each id remembers its exact cell, so cells sharing a bucket never leak into
-// each other's queries.
+// each other's queries. An id's links and cell share one record, so in a big crowd, where every
+// id's record has left the cache, a move costs the lines of the id and its two neighbours
+// rather than one per field.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +25,9 @@ public:
     template <class F>
     void ForEachInCell(int32_t ix, int32_t iy, F&& f) const {
         for (uint32_t i = heads_[BucketOf(ix, iy)]; i != kNone;) {
-            const uint32_t next = next_[i];
-            if (cellX_[i] == ix && cellY_[i] == iy) f(i);
+            const Node& n = nodes_[i];
+            const uint32_t next = n.next;
+            if (n.x == ix && n.y == iy) f(i);
             i = next;
         }
     }
@@ -45,6 +48,12 @@ public:
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    static constexpr uint32_t kAbsent = 0xFFFFFFFEu; // `next` of an id not in the grid
+
+    struct Node {
+        uint32_t next = kAbsent, prev = kNone; // prev of a first id is kNone
+        int32_t x = 0, y = 0;
+    };
 
     uint32_t BucketOf(int32_t ix, int32_t iy) const {
         uint32_t h = static_cast<uint32_t>(ix) * 0x9E3779B1u ^ static_cast<uint32_t>(iy) * 0x85EBCA77u;
@@ -54,10 +63,8 @@ private:
     void Link(uint32_t id);
     void Rehash(size_t buckets);
 
-    std::vector<uint32_t> heads_;        // per bucket: first id, or kNone
-    std::vector<uint32_t> next_, prev_;  // per id; prev_ of a first id is kNone
-    std::vector<int32_t> cellX_, cellY_; // per id
-    std::vector<uint8_t> present_;       // per id
+    std::vector<uint32_t> heads_; // per bucket: first id, or kNone
+    std::vector<Node> nodes_;     // per id
     uint32_t mask_ = 0;
     size_t count_ = 0;
 };

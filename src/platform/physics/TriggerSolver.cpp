@@ -68,18 +68,29 @@ __attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::Roun
     const __m256 closeV = _mm256_set1_ps(closeAt);
     const __m256i shifts = _mm256_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28), nibble = _mm256_set1_epi32(15);
     __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    // Held in locals: the found bytes are written through a byte pointer, which may alias
+    // anything, and would make every pass reload the run's arrays and the close lists.
+    const float *const rx = run.x, *const ry = run.y, *const rr = run.radius;
+    const uint32_t *const rmask = run.mask, *const rowner = run.owner;
+    const ProxyId* const rid = run.id;
+    const uint32_t count = run.count;
+    float* const c0 = close ? close[0] : nullptr;
+    float* const c1 = close ? close[1] : nullptr;
+    float* const c2 = close ? close[2] : nullptr;
+    float* const c3 = close ? close[3] : nullptr;
+    size_t at = *closeCount;
     uint32_t k = 0;
-    for (; k + 8 <= run.count; k += 8) {
-        const __m256 dx = _mm256_sub_ps(vx, _mm256_loadu_ps(run.x + k));
-        const __m256 dy = _mm256_sub_ps(vy, _mm256_loadu_ps(run.y + k));
-        const __m256 rs = _mm256_add_ps(_mm256_loadu_ps(run.radius + k), vr);
+    for (; k + 8 <= count; k += 8) {
+        const __m256 dx = _mm256_sub_ps(vx, _mm256_loadu_ps(rx + k));
+        const __m256 dy = _mm256_sub_ps(vy, _mm256_loadu_ps(ry + k));
+        const __m256 rs = _mm256_add_ps(_mm256_loadu_ps(rr + k), vr);
         const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
         const __m256 overlap = _mm256_cmp_ps(d2, _mm256_mul_ps(rs, rs), _CMP_LE_OQ);
         const __m256 c = _mm256_and_ps(_mm256_sub_ps(_mm256_sqrt_ps(d2), rs), sign);
         const __m256i unseen = _mm256_or_si256(
-            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.mask + k)), vlayer), zero),
-            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.owner + k)), vowner),
-                            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.id + k)), vid)));
+            _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rmask + k)), vlayer), zero),
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowner + k)), vowner),
+                            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rid + k)), vid)));
         const __m256 skip = _mm256_castsi256_ps(unseen);
         const __m256 cs = _mm256_or_ps(_mm256_andnot_ps(skip, c), _mm256_and_ps(skip, inf));
         least8 = _mm256_min_ps(cs, least8);
@@ -88,23 +99,26 @@ __attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::Roun
         _mm256_storeu_ps(nr + k, rs);
         _mm256_storeu_ps(nc + k, cs);
         foundBytes[k >> 3] = uint8_t(_mm256_movemask_ps(_mm256_andnot_ps(skip, overlap)));
-        if (close) {
+        if (c0) {
             const unsigned m = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(cs, closeV, _CMP_LT_OQ)));
             const __m256i order =
                 _mm256_and_si256(_mm256_srlv_epi32(_mm256_set1_epi32(int32_t(kLaneOrder.packed[m])), shifts), nibble);
-            const size_t at = *closeCount;
-            _mm256_storeu_ps(close[0] + at, _mm256_permutevar8x32_ps(dx, order));
-            _mm256_storeu_ps(close[1] + at, _mm256_permutevar8x32_ps(dy, order));
-            _mm256_storeu_ps(close[2] + at, _mm256_permutevar8x32_ps(rs, order));
-            _mm256_storeu_ps(close[3] + at, _mm256_permutevar8x32_ps(cs, order));
-            *closeCount = at + unsigned(__builtin_popcount(m));
+            _mm256_storeu_ps(c0 + at, _mm256_permutevar8x32_ps(dx, order));
+            _mm256_storeu_ps(c1 + at, _mm256_permutevar8x32_ps(dy, order));
+            _mm256_storeu_ps(c2 + at, _mm256_permutevar8x32_ps(rs, order));
+            _mm256_storeu_ps(c3 + at, _mm256_permutevar8x32_ps(cs, order));
+            at += unsigned(__builtin_popcount(m));
         }
     }
+    *closeCount = at;
     least = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
     return k;
 }
 
-// Walk's four-lane loop, eight lanes at a time; returns false, with `reach` set, where Walk would.
+// Walk's four-lane loop, eight lanes at a time, to the end of the list: the lanes of the last
+// group past `count` (there must be room for them) are taken as pairs that never bind, so the
+// least found, and where the walk may stop early, come out as with single lanes. Returns false,
+// with `reach` set, where Walk would.
 __attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oys, const float* rss,
                                                const float* clears, size_t count, float zrad, float zux, float zuy,
                                                float slack, float start, float disc, __m128& least,
@@ -115,7 +129,8 @@ __attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oy
     const __m256 neg = _mm256_castsi256_ps(_mm256_set1_epi32(int32_t(0x80000000u)));
     const __m256 abs = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     __m256 least8 = _mm256_set1_ps(std::numeric_limits<float>::infinity()), stuck8 = zero;
-    for (; i + 8 <= count; i += 8) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (; i < count; i += 8) {
         if (i & 8) {
             const __m128 l = _mm_min_ps(SIEGELINE_FOLD8(least8), least);
             alignas(16) float lanes[4];
@@ -128,7 +143,11 @@ __attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oy
         }
         const __m256 ox = _mm256_loadu_ps(oxs + i), oy = _mm256_loadu_ps(oys + i);
         const __m256 rs = _mm256_loadu_ps(rss + i);
-        const __m256 clear = _mm256_sub_ps(_mm256_sub_ps(_mm256_loadu_ps(clears + i), zr), sl);
+        __m256 clear = _mm256_sub_ps(_mm256_sub_ps(_mm256_loadu_ps(clears + i), zr), sl);
+        if (i + 8 > count) {
+            const __m256 real = _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(int32_t(count - i)), lanes));
+            clear = SIEGELINE_SELECT8(real, clear, inf);
+        }
         const __m256 binds = _mm256_cmp_ps(clear, st, _CMP_LT_OQ);
         const __m256 box = _mm256_cmp_ps(rs, zero, _CMP_LT_OQ);
         const __m256 b = _mm256_xor_ps(_mm256_add_ps(_mm256_mul_ps(ox, ux), _mm256_mul_ps(oy, uy)), neg);
@@ -553,7 +572,7 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     if (foundBits_.size() < words) foundBits_.resize(words);
     uint64_t* foundBits = foundBits_.data();
     std::fill(foundBits, foundBits + words, uint64_t{0});
-    near_.Reserve(most + 4); // the round run is written four at a time
+    near_.Reserve(most + 8); // the round run is written four at a time, and walked eight
     // Among many near areas, the walk along the heading looks at the close ones first.
     closeFirst_ = most > kCloseFirstAt;
     if (closeFirst_) close_.Reserve(most + 8); // packed eight lanes at a time
@@ -820,7 +839,7 @@ bool TriggerSolver::Walk(const NearList& n, const SafeZone& z, float slack, floa
         return std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
     };
 #if SIEGELINE_TRIGGER_WIDE
-    if (n.count >= 8 && HasWideLanes() &&
+    if (n.count > 0 && HasWideLanes() &&
         !WalkEight(n.ox.data(), n.oy.data(), n.rs.data(), n.clearance.data(), n.count, z.radius, z.ux, z.uy, slack,
                    start, disc, least, stuckLanes, i, reach))
         return false;

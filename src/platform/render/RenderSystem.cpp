@@ -140,43 +140,13 @@ void RenderSystem::Reorder(WorldDrawable* d) {
     Add(d);
 }
 
-// The sprite of one entry, written to `s` if it shows on the screen. Inlined into the frame's
-// pass: thousands a frame.
-__attribute__((always_inline)) inline bool RenderSystem::Place(const Item& item, TransformStore& store, const CameraView& view, DrawSprite& s) {
-    const float ppu = view.pixelsPerUnit;
-    const TransformStore::World& t = store.WorldOf(item.slot);
-    const Vec3 scale = t.scale;
-    const float w = item.width * std::fabs(scale.x) * ppu;
-    const float h = item.height * std::fabs(scale.y) * ppu;
-    if (w <= 0.0f || h <= 0.0f) return false;
-    const float x = (t.matrix.tx - view.centerX) * ppu + kReferenceWidth * 0.5f;
-    const float y = kReferenceHeight * 0.5f - (t.matrix.ty - view.centerY) * ppu;
-    // Off-screen sprites cost the backend nothing if they never reach it.
-    const float reach = w + h;
-    if (x + reach < 0 || x - reach > kReferenceWidth || y + reach < 0 || y - reach > kReferenceHeight)
-        return false;
-    DrawSprite d;
-    d.picture = item.picture;
-    d.x = x;
-    d.y = y;
-    d.width = w;
-    d.height = h;
-    d.pivotX = item.pivotX;
-    d.pivotY = item.pivotY;
-    d.rotationDeg = t.rotation;
-    d.color = item.color;
-    d.flipX = ((item.flags & kFlipX) != 0) != (scale.x < 0);
-    d.flipY = ((item.flags & kFlipY) != 0) != (scale.y < 0);
-    s = d;
-    return true;
-}
-
 void RenderSystem::Emit(const SpriteDrawer& d, DrawList& list, const CameraView& view) {
     Item item{};
     item.slot = d.PlacementSlot();
     Resolve(item, d.GetState());
     DrawSprite s;
-    if ((item.flags & kShows) && Place(item, TransformStore::Get(), view, s)) list.Add(s);
+    if ((item.flags & kShows) && SpritePlacer(view).Place(item, TransformStore::Get().WorldOf(item.slot), &s))
+        list.Add(s);
 }
 
 void RenderSystem::Draw(DrawList& list) {
@@ -184,7 +154,8 @@ void RenderSystem::Draw(DrawList& list) {
     if (!cam) return;
     list.clearColor = cam->BackgroundColor();
     Vec3 c = cam->GameObject().GetTransform().Position();
-    CameraView view{c.x, c.y, cam->PixelsPerUnit()};
+    const CameraView view{c.x, c.y, cam->PixelsPerUnit()};
+    const SpritePlacer placer(view);
     TransformStore& store = TransformStore::Get();
     // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
     // placement store several entries apart, so each placement is asked for a few entries early.
@@ -205,7 +176,7 @@ void RenderSystem::Draw(DrawList& list) {
         auto step = [&](size_t i) __attribute__((always_inline)) {
             const Item& item = items[i];
             if ((item.flags & kDraws) == kDraws) {
-                if (Place(item, store, view, sprites[made])) {
+                if (placer.Place(item, store.WorldOf(item.slot), sprites + made)) {
                     commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
                     ++made;
                 }

@@ -8,18 +8,13 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/SpriteDrawer.h"
+#include "platform/render/SpritePlace.h"
 
 namespace platform {
 
 class TransformStore;
 struct DrawSprite;
 class WorldDrawable;
-
-// The camera as every drawable of one frame sees it.
-struct CameraView {
-    float centerX = 0, centerY = 0;
-    float pixelsPerUnit = 100;
-};
 
 class RenderSystem final : public EngineSystem {
 public:
@@ -46,23 +41,10 @@ private:
     // (the picture's native size, the pivot from the top), so drawing it reads only this and the
     // placement. The drawable itself sits in an array of its own beside the entries: a sprite's
     // frame never needs it, and leaving it out keeps the entries the frame streams through small.
-    enum Flag : uint8_t {
-        kRunning = 1,
-        kSprite = 2,
-        kShows = 4, // a sprite with something to draw: a picture or a size, and not see-through
-        kFlipX = 8,
-        kFlipY = 16,
-    };
-    struct Item {
-        uint32_t slot = 0;
-        PictureId picture = kNoPicture;
-        float width = 0, height = 0; // map units at scale 1
-        float pivotX = 0, pivotY = 0; // 0..1 from the picture's left / top
-        Color color;
-        uint8_t flags = 0; // none where one was removed
-    };
+    using Item = SpriteEntry;
+    static constexpr uint8_t kRunning = SpriteEntry::kRunning, kSprite = SpriteEntry::kSprite,
+                             kShows = SpriteEntry::kShows, kFlipX = SpriteEntry::kFlipX, kFlipY = SpriteEntry::kFlipY;
     static void Resolve(Item& item, const SpriteDrawer::State& state);
-    static bool Place(const Item& item, TransformStore& store, const CameraView& view, DrawSprite& s);
     static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;

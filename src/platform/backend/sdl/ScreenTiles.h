@@ -36,6 +36,10 @@ public:
     void KeepCommon(const ScreenTiles& other);
     // Whether every tile marked here is marked in `other` too.
     bool Within(const ScreenTiles& other) const;
+    // Whether any, or every, tile the pixels from (x0, y0) up to (x1, y1) touch is marked; what lies
+    // off the screen counts as neither.
+    bool AnyIn(int x0, int y0, int x1, int y1) const;
+    bool AllIn(int x0, int y0, int x1, int y1) const;
     bool Empty() const { return marked_ == 0; }
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -72,6 +74,36 @@ std::string SoftwareGlName(SDL_Renderer* renderer) {
     return {};
 }
 
+// While it lives, X's input method finds an empty compose table. Opening the window system reads
+// the locale's whole table of compose sequences (thousands of lines, about 15 ms of a 130 ms
+// start), and the game takes no typed text, so its window has no use for them. The environment is
+// put back as it was at once: nothing started later (a browser for a link) sees the change.
+class NoComposeTable {
+public:
+    NoComposeTable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (const char* before = std::getenv(kName)) {
+            had_ = true;
+            before_ = before;
+        }
+        setenv(kName, "/dev/null", 1);
+#endif
+    }
+    ~NoComposeTable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (had_) setenv(kName, before_.c_str(), 1);
+        else unsetenv(kName);
+#endif
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    bool had_ = false;
+    std::string before_;
+};
+
 bool IsBackgroundEvent(Uint32 type) {
     return type == SDL_APP_WILLENTERBACKGROUND || type == SDL_APP_DIDENTERBACKGROUND || type == SDL_APP_TERMINATING;
 }
@@ -96,6 +128,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
 
+    std::optional<NoComposeTable> noCompose(std::in_place); // until the window is open
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error(std::string("sdl: cannot start video: ") + SDL_GetError());
         SDL_Quit();
@@ -116,6 +149,7 @@ bool SdlBackend::Open(const BackendConfig& config) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+    noCompose.reset();
 
     // A renderer asked for by name (SDL_RENDER_DRIVER) is taken as it is.
     const bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -175,6 +209,8 @@ bool SdlBackend::Open(const BackendConfig& config) {
 #endif
     text_ = std::make_unique<SdlTextRenderer>(renderer_);
     if (!std::getenv("SIEGELINE_NO_STILL_LAYER")) staticLayer_ = std::make_unique<SdlStaticLayer>(renderer_);
+    // For comparing the two ways of drawing a kept window, frame for frame.
+    wholeFrames_ = std::getenv("SIEGELINE_DRAW_WHOLE_FRAMES") != nullptr;
     audio_ = std::make_unique<SdlAudio>();
     audio_->Open(config.sound);
 
@@ -417,28 +453,36 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
 
     const SDL_Color color = ToSdl(s.color);
     const bool radial = s.fill == FillMethod::Radial360 && s.fillAmount < 1;
+    const uint64_t rgba = static_cast<uint64_t>(color.r) << 24 | color.g << 16 | color.b << 8 | color.a;
 
     // `picture`: the texture's own entry, when it is a picture's.
     auto drawTriangles = [&](SDL_Texture* texture, const SdlPictureCache::Texture* picture) {
         BuildSpriteTriangles(s, triangles_);
         if (triangles_.empty()) return;
         vertices_.resize(triangles_.size());
+        plan_.Note(0x7213);
+        plan_.Note(picture ? picture->serial : 0);
+        plan_.Note(rgba);
+        plan_.clipSafe = false;
         for (size_t i = 0; i < triangles_.size(); ++i) {
             const SpriteVertex& v = triangles_[i];
             vertices_[i] = SDL_Vertex{{box.ToOuterX(v.x), box.ToOuterY(v.y)}, color, {v.u, v.v}};
+            for (float f : {vertices_[i].position.x, vertices_[i].position.y, v.u, v.v}) plan_.NoteFloat(f);
         }
-        if (!picture || !BlendTrianglesIntoWindow(s.picture, *picture))
+        if (!painting_) {
+            // Not drawn now, but asked for its texels as drawing it would ask.
+            if (picture) HandBlendSource(s.picture, *picture);
+        } else if (!picture || !BlendTrianglesIntoWindow(s.picture, *picture)) {
             SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
-        if (marking_) {
-            float left = vertices_[0].position.x, right = left, top = vertices_[0].position.y, bottom = top;
-            for (const SDL_Vertex& v : vertices_) {
-                left = std::min(left, v.position.x);
-                right = std::max(right, v.position.x);
-                top = std::min(top, v.position.y);
-                bottom = std::max(bottom, v.position.y);
-            }
-            MarkDrawn(left, top, right, bottom);
         }
+        float left = vertices_[0].position.x, right = left, top = vertices_[0].position.y, bottom = top;
+        for (const SDL_Vertex& v : vertices_) {
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+            top = std::min(top, v.position.y);
+            bottom = std::max(bottom, v.position.y);
+        }
+        MarkDrawn(left, top, right, bottom);
     };
 
     if (s.picture == kNoPicture) {
@@ -449,10 +493,15 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
             SDL_FRect r{box.ToOuterX(left + c.x0 * s.width), box.ToOuterY(top + c.y0 * s.height),
                         (c.x1 - c.x0) * s.width * box.scale, (c.y1 - c.y0) * s.height * box.scale};
             SnapToPixels(r.x, r.y, r.w, r.h);
-            // Opaque fills are copies; blending them costs a software renderer dearly.
-            SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(renderer_, &r);
+            plan_.Note(0xF111);
+            plan_.Note(rgba);
+            for (float f : {r.x, r.y, r.w, r.h}) plan_.NoteFloat(f);
+            if (painting_) {
+                // Opaque fills are copies; blending them costs a software renderer dearly.
+                SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+                SDL_RenderFillRectF(renderer_, &r);
+            }
             MarkDrawn(r.x, r.y, r.x + r.w, r.y + r.h);
         } else {
             drawTriangles(nullptr, nullptr);
@@ -490,7 +539,12 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
                           static_cast<float>(turned.height)};
             SDL_SetTextureColorMod(turned.texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(turned.texture, color.a);
-            SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+            plan_.Note(0x7C0B);
+            plan_.Note(turned.serial);
+            plan_.Note(rgba);
+            plan_.NoteFloat(dst.x);
+            plan_.NoteFloat(dst.y);
+            if (painting_) SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
             MarkDrawn(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
             return;
         }
@@ -529,31 +583,57 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
     }
     if (unscaled && flip == 0 && tex.pieces && color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255) {
         const SDL_Rect clip{canvasClip_.x, canvasClip_.y, canvasClip_.w, canvasClip_.h};
-        tex.pieces->Draw(renderer_, tex.texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
-                         marking_ ? &drawnNow_ : nullptr, marking_ ? &coveredNow_ : nullptr, &clip);
-    } else if (s.rotationDeg == 0 && flip == 0) {
-        SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+        const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+        plan_.Note(0x9EC5);
+        plan_.Note(tex.serial);
+        plan_.Note(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
+        plan_.ReachPixels(x, y, x + tex.width, y + tex.height);
+        if (painting_)
+            tex.pieces->Draw(renderer_, tex.texture, x, y, marking_ ? &drawnNow_ : nullptr,
+                             marking_ ? &coveredNow_ : nullptr, &clip);
+        return;
+    }
+    plan_.Note(0xC097);
+    plan_.Note(tex.serial);
+    plan_.Note(rgba);
+    plan_.Note(static_cast<uint64_t>(static_cast<uint32_t>(src.x)) << 32 | static_cast<uint32_t>(src.y));
+    plan_.Note(static_cast<uint64_t>(static_cast<uint32_t>(src.w)) << 32 | static_cast<uint32_t>(src.h));
+    for (float f : {dst.x, dst.y, dst.w, dst.h}) plan_.NoteFloat(f);
+    if (s.rotationDeg == 0 && flip == 0) {
+        // The renderer copies texel for texel when the sizes agree once it has cut them to whole
+        // pixels, and resamples otherwise.
+        if (src.w != static_cast<int>(dst.w) || src.h != static_cast<int>(dst.h)) plan_.clipSafe = false;
+        if (painting_) SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
         MarkDrawn(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     } else {
         // About the pivot, which sits where it did in the uncropped box. SDL turns clockwise.
         SDL_FPoint centre{(s.pivotX - c.x0) * s.width * box.scale, (s.pivotY - c.y0) * s.height * box.scale};
-        SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -s.rotationDeg, &centre, static_cast<SDL_RendererFlip>(flip));
+        plan_.Note(static_cast<uint64_t>(flip));
+        for (float f : {s.rotationDeg, centre.x, centre.y}) plan_.NoteFloat(f);
+        plan_.clipSafe = false;
+        if (painting_)
+            SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, -s.rotationDeg, &centre,
+                              static_cast<SDL_RendererFlip>(flip));
         MarkTurned(dst.x, dst.y, dst.w, dst.h, dst.x + centre.x, dst.y + centre.y);
     }
 }
 
-bool SdlBackend::BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCache::Texture& tex) {
+SDL_Surface* SdlBackend::HandBlendSource(PictureId picture, const SdlPictureCache::Texture& tex) {
     // Only into the software renderer's own window surface, and only where the texture blends
     // (an opaque picture drawn opaque is copied texel for texel, which SDL does fast enough).
-    if (!software_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    if (!software_ || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    if (SDL_GetTextureBlendMode(tex.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+    if (SDL_GetTextureBlendMode(tex.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return nullptr;
     float scaleX = 0, scaleY = 0;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     SDL_Rect viewport{};
     SDL_RenderGetViewport(renderer_, &viewport);
-    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
-    SDL_Surface* pixels = pictures_->Pixels(picture, tex);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return nullptr;
+    return pictures_->Pixels(picture, tex);
+}
+
+bool SdlBackend::BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCache::Texture& tex) {
+    SDL_Surface* pixels = HandBlendSource(picture, tex);
     SDL_Surface* target = pixels ? SDL_GetWindowSurface(window_) : nullptr;
     if (!target) return false;
     SDL_Rect clip{0, 0, target->w, target->h};
@@ -564,7 +644,6 @@ bool SdlBackend::BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCac
 }
 
 void SdlBackend::MarkTurned(float left, float top, float width, float height, float centreX, float centreY) {
-    if (!marking_) return;
     // Whatever the angle, the box stays within its farthest corner's distance of the centre.
     float far = 0;
     for (float x : {left, left + width})
@@ -595,6 +674,69 @@ SDL_Rect SdlBackend::CanvasRect(const Letterbox& box) {
                     static_cast<int>(std::lround(kReferenceHeight * box.scale))};
 }
 
+void SdlBackend::DrawCommandAt(const DrawList& list, size_t i, const Letterbox& box) {
+    plan_ = CallPlan{};
+    const DrawCommand& cmd = list.commands[i];
+    if (cmd.kind == DrawCommand::Kind::Sprite) {
+        if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
+    } else if (cmd.index < list.texts.size()) {
+        text_->Draw(list.texts[cmd.index], box, marking_ ? &drawnNow_ : nullptr, &plan_, painting_);
+    }
+}
+
+void SdlBackend::PlanMoving(const DrawList& list, size_t first, const Letterbox& box, int outputWidth, int outputHeight) {
+    // Everything drawing would do but the drawing: the same pictures made, turned and resampled in
+    // the same order, so that the frame drawn after the plan is the one drawing it whole gives.
+    painting_ = false;
+    plans_.clear();
+    signaturesNow_.Reset(outputWidth, outputHeight);
+    drawnNow_.Reset(outputWidth, outputHeight);
+    coveredNow_.Reset(outputWidth, outputHeight);
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        DrawCommandAt(list, i, box);
+        plans_.push_back(plan_);
+        if (plan_.Empty()) continue;
+        signaturesNow_.Add(plan_.x0, plan_.y0, plan_.x1, plan_.y1, plan_.signature);
+        drawnNow_.Mark(plan_.x0, plan_.y0, plan_.x1, plan_.y1);
+    }
+    painting_ = true;
+    signaturesNow_.MarkChanged(signaturesBefore_, changed_);
+    // A call that cannot be drawn in part is drawn whole wherever any of it is to be drawn again,
+    // which can take in more of another such call.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const CallPlan& p : plans_)
+            if (!p.clipSafe && !p.Empty() && changed_.AnyIn(p.x0, p.y0, p.x1, p.y1) &&
+                !changed_.AllIn(p.x0, p.y0, p.x1, p.y1)) {
+                changed_.Mark(p.x0, p.y0, p.x1, p.y1);
+                grew = true;
+            }
+    }
+}
+
+void SdlBackend::DrawChanged(const DrawList& list, size_t first, const Letterbox& box, const SDL_Rect& canvas) {
+    const std::vector<ScreenTiles::Rect>& rects = changed_.Rects();
+    for (size_t i = first; i < list.commands.size(); ++i) {
+        const CallPlan& p = plans_[i - first];
+        if (p.Empty() || !changed_.AnyIn(p.x0, p.y0, p.x1, p.y1)) continue;
+        if (changed_.AllIn(p.x0, p.y0, p.x1, p.y1)) {
+            SDL_RenderSetClipRect(renderer_, &canvas);
+            DrawCommandAt(list, i, box);
+            continue;
+        }
+        // Partly over tiles that already show this frame: drawn in each changed part it touches.
+        for (const ScreenTiles::Rect& r : rects) {
+            const int x0 = std::max({r.x, p.x0, canvas.x}), y0 = std::max({r.y, p.y0, canvas.y});
+            const int x1 = std::min({r.x + r.w, p.x1, canvas.x + canvas.w});
+            const int y1 = std::min({r.y + r.h, p.y1, canvas.y + canvas.h});
+            if (x0 >= x1 || y0 >= y1) continue;
+            const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetClipRect(renderer_, &part);
+            DrawCommandAt(list, i, box);
+        }
+    }
+}
+
 void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHeight, bool toWindow) {
     Letterbox box = Letterbox::Fit(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     SDL_Rect canvas = CanvasRect(box);
@@ -612,53 +754,70 @@ void SdlBackend::DrawListTo(const DrawList& list, int outputWidth, int outputHei
     // Only the software renderer's own window surface is known to keep what was drawn into it;
     // a GPU's back buffer holds nothing dependable after it was shown.
     SDL_Surface* surface = toWindow && software_ && staticLayer_ ? SDL_GetWindowSurface(window_) : nullptr;
-    ScreenTiles* drawnOver = nullptr;
-    if (surface && screenKept_ && surface == keptSurface_ && staticLayer_->Rebuilds() == keptRebuilds_ &&
-        drawnBefore_.Width() == outputWidth && drawnBefore_.Height() == outputHeight) {
-        // What the last frame overwrote with opaque copies, it most likely overwrites again.
-        putBack_ = drawnBefore_;
-        putBack_.Remove(coveredBefore_);
-        leftOut_ = drawnBefore_;
-        leftOut_.KeepCommon(coveredBefore_);
-        drawnOver = &putBack_;
-    }
-    const size_t partialBefore = staticLayer_ ? staticLayer_->PartialPuts() : 0;
-    size_t first = staticLayer_ ? staticLayer_->Draw(list, outputWidth, outputHeight, paintStill, drawnOver) : 0;
-    const bool leftSomeOut = drawnOver && staticLayer_->PartialPuts() != partialBefore && !leftOut_.Empty();
-    if (first == 0) ClearCanvas(list, box, outputWidth, outputHeight);
+    const bool kept = surface && screenKept_ && surface == keptSurface_ && staticLayer_->Rebuilds() == keptRebuilds_ &&
+                      drawnBefore_.Width() == outputWidth && drawnBefore_.Height() == outputHeight;
+    // The layer is made ready first (it may be drawn afresh), and put on the screen only once it is
+    // known where: that can depend on what the moving part will draw.
+    const size_t first = staticLayer_ ? staticLayer_->Prepare(list, outputWidth, outputHeight, paintStill) : 0;
     canvasClip_ = {canvas.x, canvas.y, canvas.w, canvas.h};
     marking_ = surface && first > 0;
-    auto drawMoving = [&] {
-        SDL_RenderSetClipRect(renderer_, &canvas);
-        if (marking_) {
-            drawnNow_.Reset(outputWidth, outputHeight);
-            coveredNow_.Reset(outputWidth, outputHeight);
+    const bool layerAsBefore =
+        kept && first > 0 && first == keptFirst_ && staticLayer_->Rebuilds() == keptRebuilds_ &&
+        signaturesBefore_.Width() == outputWidth && signaturesBefore_.Height() == outputHeight;
+    if (layerAsBefore && !wholeFrames_) {
+        // The window still shows the last frame over this same layer: only the tiles where the
+        // drawing differs from the last frame's are drawn again.
+        PlanMoving(list, first, box, outputWidth, outputHeight);
+        staticLayer_->Put(&changed_);
+        marking_ = false; // what the frame touched is known from the plan
+        DrawChanged(list, first, box, canvas);
+        marking_ = true;
+        ++changedOnly_;
+    } else {
+        ScreenTiles* drawnOver = nullptr;
+        if (kept) {
+            // What the last frame overwrote with opaque copies, it most likely overwrites again.
+            putBack_ = drawnBefore_;
+            putBack_.Remove(coveredBefore_);
+            leftOut_ = drawnBefore_;
+            leftOut_.KeepCommon(coveredBefore_);
+            drawnOver = &putBack_;
         }
-        for (size_t i = first; i < list.commands.size(); ++i) {
-            const DrawCommand& cmd = list.commands[i];
-            if (cmd.kind == DrawCommand::Kind::Sprite) {
-                if (cmd.index < list.sprites.size()) DrawOneSprite(list.sprites[cmd.index], box);
-            } else if (cmd.index < list.texts.size()) {
-                text_->Draw(list.texts[cmd.index], box, marking_ ? &drawnNow_ : nullptr);
+        const bool partial = first > 0 && staticLayer_->Put(drawnOver);
+        const bool leftSomeOut = drawnOver && partial && !leftOut_.Empty();
+        if (first == 0) ClearCanvas(list, box, outputWidth, outputHeight);
+        auto drawMoving = [&] {
+            SDL_RenderSetClipRect(renderer_, &canvas);
+            if (marking_) {
+                drawnNow_.Reset(outputWidth, outputHeight);
+                coveredNow_.Reset(outputWidth, outputHeight);
+                signaturesNow_.Reset(outputWidth, outputHeight);
             }
-        }
-    };
-    drawMoving();
-    if (leftSomeOut && !leftOut_.Within(coveredNow_)) {
-        // A tile left out was not overwritten this time (a panel closed): it still shows the last
-        // frame. Drawn again over all of the layer; the picture cache gives the same pictures
-        // within a frame, so the second drawing is the frame drawn whole.
-        staticLayer_->PutWhole();
+            for (size_t i = first; i < list.commands.size(); ++i) {
+                DrawCommandAt(list, i, box);
+                if (marking_ && !plan_.Empty())
+                    signaturesNow_.Add(plan_.x0, plan_.y0, plan_.x1, plan_.y1, plan_.signature);
+            }
+        };
         drawMoving();
-        ++redrawn_;
+        if (leftSomeOut && !leftOut_.Within(coveredNow_)) {
+            // A tile left out was not overwritten this time (a panel closed): it still shows the last
+            // frame. Drawn again over all of the layer; the picture cache gives the same pictures
+            // within a frame, so the second drawing is the frame drawn whole.
+            staticLayer_->PutWhole();
+            drawMoving();
+            ++redrawn_;
+        }
     }
     if (toWindow) {
         screenKept_ = marking_;
         if (screenKept_) {
             std::swap(drawnNow_, drawnBefore_);
             std::swap(coveredNow_, coveredBefore_);
+            std::swap(signaturesNow_, signaturesBefore_);
             keptRebuilds_ = staticLayer_->Rebuilds();
             keptSurface_ = surface;
+            keptFirst_ = first;
         }
     }
     marking_ = false;

@@ -10,9 +10,11 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/sdl/Letterbox.h"
+#include "platform/backend/sdl/CallPlan.h"
 #include "platform/backend/sdl/ScreenTiles.h"
 #include "platform/backend/sdl/SdlPictureCache.h"
 #include "platform/backend/sdl/SpriteGeometry.h"
+#include "platform/backend/sdl/TileSignatures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -70,6 +72,10 @@ public:
     // Frames drawn a second time over all of the still layer, because the opaque part of the last
     // frame that a frame counted on to cover some tiles did not cover them (for tests).
     size_t Redrawn() const { return redrawn_; }
+    // Frames that drew only the tiles whose drawing changed since the frame before (for tests).
+    size_t ChangedOnly() const { return changedOnly_; }
+    // Off: a kept window is drawn as if nothing were known of the last frame's drawing (tests).
+    void SetChangedTilesOnly(bool on) { wholeFrames_ = !on; }
     // Draws the list without presenting it (what Render does before showing the frame).
     void DrawFrame(const DrawList& list);
     // Shows what DrawFrame drew.
@@ -82,12 +88,23 @@ private:
     void ClearCanvas(const DrawList& list, const Letterbox& box, int outputWidth, int outputHeight);
     static SDL_Rect CanvasRect(const Letterbox& box);
     void DrawOneSprite(const DrawSprite& s, const Letterbox& box);
+    // One command of the list, its plan (what it draws) in plan_.
+    void DrawCommandAt(const DrawList& list, size_t i, const Letterbox& box);
+    // Plans the moving part, commands first.., without drawing it: into plans_, signaturesNow_,
+    // drawnNow_ (all it may touch) and changed_ (the tiles to draw again, with the whole box of
+    // every call that must be drawn whole).
+    void PlanMoving(const DrawList& list, size_t first, const Letterbox& box, int outputWidth, int outputHeight);
+    // Draws the moving part only where changed_ says, over the still layer put back there.
+    void DrawChanged(const DrawList& list, size_t first, const Letterbox& box, const SDL_Rect& canvas);
+    // The texels to blend a picture's triangles by hand, when that can be done here.
+    SDL_Surface* HandBlendSource(PictureId picture, const SdlPictureCache::Texture& tex);
     // The triangles in vertices_ of a picture's texture blended straight into the window surface,
     // as SDL would blend them but quicker; false when that cannot be done here (SDL draws them).
     bool BlendTrianglesIntoWindow(PictureId picture, const SdlPictureCache::Texture& tex);
     // What a drawing call may have touched, in output pixels, while the moving part is drawn.
     void MarkDrawn(float left, float top, float right, float bottom) {
         if (marking_) drawnNow_.MarkReach(left, top, right, bottom);
+        plan_.Reach(left, top, right, bottom);
     }
     // The same for a box turned about (centreX, centreY).
     void MarkTurned(float left, float top, float width, float height, float centreX, float centreY);
@@ -139,6 +156,17 @@ private:
     bool screenKept_ = false; // the window shows the still layer with drawnBefore_ drawn over
     size_t keptRebuilds_ = 0; // the layer's rebuilds when it was put there
     SDL_Surface* keptSurface_ = nullptr;
+    size_t keptFirst_ = 0; // the still layer's commands then
+
+    // What each tile showed in the last frame and shows in this one (see TileSignatures): where the
+    // two agree, a kept window already shows this frame.
+    TileSignatures signaturesNow_, signaturesBefore_;
+    std::vector<CallPlan> plans_; // the moving part's commands, planned
+    ScreenTiles changed_;
+    CallPlan plan_;         // the command being drawn or planned
+    bool painting_ = true;  // false while planning: every step but the drawing itself
+    size_t changedOnly_ = 0;
+    bool wholeFrames_ = false; // SIEGELINE_DRAW_WHOLE_FRAMES: every frame drawn as if nothing was kept
 
     // Scratch, kept to save allocations.
     std::vector<SpriteVertex> triangles_;

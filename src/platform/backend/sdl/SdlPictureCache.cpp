@@ -170,6 +170,7 @@ SdlPictureCache::Entry SdlPictureCache::ToTexture(const PictureEntry& entry, SDL
     }
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     t.pieces = e.pieces.get();
+    t.serial = ++serials_;
     return e;
 }
 
@@ -314,6 +315,7 @@ SdlPictureCache::Texture SdlPictureCache::Turned(PictureId picture, const Textur
     }
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     Texture t{target, w, h, false};
+    t.serial = ++serials_;
     bytes_ += BytesOf(t);
     Entry e;
     e.tex = t;

@@ -32,6 +32,9 @@ public:
         // Large pictures drawn unscaled and untinted go faster in these; null when not worth it.
         const PicturePieces* pieces = nullptr;
         int rasterWidth = 0; // what an SVG was asked to be rasterised at (its width may differ by one)
+        // Different for every texture the cache ever made: a texture made later in a freed one's
+        // place can have its address, never its serial.
+        uint64_t serial = 0;
     };
     // A texture for drawing the picture over about this many output pixels; no texture when the
     // picture is missing or damaged (logged once per picture).
@@ -151,6 +154,7 @@ private:
     int maxTextureSide_ = 4096;
     uint64_t frame_ = 0;
     uint64_t rasterised_ = 0;
+    uint64_t serials_ = 0;
 };
 
 } // namespace platform

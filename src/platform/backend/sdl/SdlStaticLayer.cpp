@@ -76,30 +76,41 @@ size_t SdlStaticLayer::StillRun(const DrawList& list, size_t leading) {
 }
 
 size_t SdlStaticLayer::Draw(const DrawList& list, int w, int h, const Painter& paint, ScreenTiles* drawnOver) {
+    const size_t count = Prepare(list, w, h, paint);
+    if (count > 0) Put(drawnOver);
+    return count;
+}
+
+size_t SdlStaticLayer::Prepare(const DrawList& list, int w, int h, const Painter& paint) {
+    afresh_ = false;
     if (!renderer_ || !SDL_RenderTargetSupported(renderer_)) return 0;
     const size_t leading = LeadingSprites(list);
     const size_t still = StillRun(list, leading);
 
     const bool layerHolds = texture_ && w == width_ && h == height_ && list.clearColor == clear_ &&
                             !layer_.empty() && SameStart(list, leading, layer_) == layer_.size();
-    bool afresh = false;
     // A longer still run than the layer holds is worth taking in too.
     if (!layerHolds || still > layer_.size()) {
         if (still < kShortestLayer) return 0;
         if (!Build(list, still, w, h, paint)) return 0;
-        afresh = true;
+        afresh_ = true;
     }
+    return layer_.size();
+}
+
+bool SdlStaticLayer::Put(ScreenTiles* drawnOver) {
+    if (!renderer_ || !texture_) return false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!afresh && drawnOver && drawnOver->Width() == w && drawnOver->Height() == h) {
+    if (!afresh_ && drawnOver && drawnOver->Width() == width_ && drawnOver->Height() == height_) {
         for (const ScreenTiles::Rect& r : drawnOver->Rects()) {
             const SDL_Rect part{r.x, r.y, r.w, r.h};
             SDL_RenderCopy(renderer_, texture_, &part, &part);
         }
         ++partialPuts_;
-    } else {
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        return true;
     }
-    return layer_.size();
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    return false;
 }
 
 void SdlStaticLayer::PutWhole() {

@@ -42,6 +42,12 @@ public:
     // the layer is drawn afresh now.
     size_t Draw(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint,
                 ScreenTiles* drawnOver = nullptr);
+    // Draw in two steps, for a caller that must know whether the layer holds before it knows
+    // which tiles to put back: Prepare draws the layer afresh when it changed and returns what Draw
+    // returns; Put then puts it on the target as Draw would, and says whether only the tiles in
+    // `drawnOver` were put back.
+    size_t Prepare(const DrawList& list, int outputWidth, int outputHeight, const Painter& paint);
+    bool Put(ScreenTiles* drawnOver);
     // Puts all of the layer on the target again, as it was last put there, over whatever is there.
     void PutWhole();
     // The texture's pixels are gone (device reset) or no longer wanted.
@@ -77,6 +83,7 @@ private:
     std::vector<Place> places_;        // one per sprite of previous_
     Color previousClear_;
     uint64_t frame_ = 0;
+    bool afresh_ = false; // Prepare drew the layer anew: all of it goes on the target
     size_t rebuilds_ = 0;
     size_t partialPuts_ = 0;
 };

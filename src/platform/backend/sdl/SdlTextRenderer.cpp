@@ -411,7 +411,7 @@ SDL_Surface* SdlTextRenderer::RenderSurface(const DrawText& t, float scale, floa
     return canvas;
 }
 
-void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box, ScreenTiles* drawnOver) {
+void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box, ScreenTiles* drawnOver, CallPlan* plan, bool paint) {
     if (!t.text || t.text->empty() || t.color.a <= 0 || box.scale <= 0) return;
     const float scale = box.scale;
     Signature sig;
@@ -446,6 +446,7 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box, ScreenTiles*
                 e.height = s->h;
                 SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
                 bytes_ += static_cast<size_t>(e.width) * e.height * 4;
+                e.serial = ++serials_;
             } else {
                 Log::Warning(std::string("text: cannot make a texture: ") + SDL_GetError());
             }
@@ -462,24 +463,39 @@ void SdlTextRenderer::Draw(const DrawText& t, const Letterbox& box, ScreenTiles*
     if (t.valign == TextVAlign::Middle) y += (t.height - h) * 0.5f;
     else if (t.valign == TextVAlign::Bottom) y += t.height - h;
 
-    SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(channel(t.color.a)));
+    const uint32_t alpha = channel(t.color.a);
+    SDL_SetTextureAlphaMod(e.texture, static_cast<Uint8>(alpha));
     SDL_FRect dst{box.ToOuterX(x), box.ToOuterY(y), static_cast<float>(e.width), static_cast<float>(e.height)};
+    if (plan) {
+        plan->Note(0x7E47);
+        plan->Note(e.serial);
+        plan->Note(alpha);
+        plan->NoteFloat(t.rotationDeg);
+    }
     if (t.rotationDeg != 0) {
         // About the box centre; SDL turns clockwise, the game counter-clockwise.
         SDL_FPoint centre{box.ToOuterX(t.x + t.width * 0.5f) - dst.x, box.ToOuterY(t.y + t.height * 0.5f) - dst.y};
-        SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -t.rotationDeg, &centre, SDL_FLIP_NONE);
-        if (drawnOver) {
-            const float cx = dst.x + centre.x, cy = dst.y + centre.y;
-            float far = 0;
-            for (float x : {dst.x, dst.x + dst.w})
-                for (float y : {dst.y, dst.y + dst.h}) far = std::max(far, std::hypot(x - cx, y - cy));
-            drawnOver->MarkReach(cx - far, cy - far, cx + far, cy + far);
+        if (paint) SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, -t.rotationDeg, &centre, SDL_FLIP_NONE);
+        const float cx = dst.x + centre.x, cy = dst.y + centre.y;
+        float far = 0;
+        for (float x : {dst.x, dst.x + dst.w})
+            for (float y : {dst.y, dst.y + dst.h}) far = std::max(far, std::hypot(x - cx, y - cy));
+        if (drawnOver) drawnOver->MarkReach(cx - far, cy - far, cx + far, cy + far);
+        if (plan) {
+            for (float v : {dst.x, dst.y, centre.x, centre.y}) plan->NoteFloat(v);
+            plan->Reach(cx - far, cy - far, cx + far, cy + far);
+            plan->clipSafe = false;
         }
     } else {
         dst.x = std::round(dst.x); // whole pixels, same size: copied, not resampled
         dst.y = std::round(dst.y);
-        SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+        if (paint) SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
         if (drawnOver) drawnOver->MarkReach(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        if (plan) {
+            plan->NoteFloat(dst.x);
+            plan->NoteFloat(dst.y);
+            plan->Reach(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+        }
     }
 }
 

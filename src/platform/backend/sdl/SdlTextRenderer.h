@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/CallPlan.h"
 #include "platform/backend/sdl/FontCache.h"
 #include "platform/backend/sdl/FontChain.h"
 #include "platform/backend/sdl/Letterbox.h"
@@ -29,8 +30,11 @@ public:
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
 
     void BeginFrame() { ++frame_; }
-    // `drawnOver`, when given, gets every pixel the text may have touched.
-    void Draw(const DrawText& text, const Letterbox& box, ScreenTiles* drawnOver = nullptr);
+    // `drawnOver`, when given, gets every pixel the text may have touched; `plan`, when given, what
+    // it draws (see CallPlan). Without `paint` nothing is drawn, but the text is made ready (and
+    // the plan filled in) exactly as drawing it would.
+    void Draw(const DrawText& text, const Letterbox& box, ScreenTiles* drawnOver = nullptr, CallPlan* plan = nullptr,
+              bool paint = true);
     // Drops textures not drawn for a while, and the least recently drawn ones over the memory cap.
     void EndFrame();
     // Forgets every texture (the renderer is going away or was reset).
@@ -79,6 +83,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         uint64_t lastUse = 0;
+        uint64_t serial = 0; // new with every texture
     };
 
     FontChain& ChainFor(PictureId font);
@@ -93,6 +98,7 @@ private:
     size_t byteCap_ = 64u << 20;
     uint64_t frame_ = 0;
     uint64_t renders_ = 0;
+    uint64_t serials_ = 0;
 };
 
 } // namespace platform

@@ -216,3 +216,68 @@ TEST_F(FrameStepTest, AnAnimatorPlayedToItsEndTurnsPagesAgainWhenPlayedOrGivenNe
 }
 
 } // namespace
+
+// A kind that keeps its everyday step in the walk's dense entries: the entry counts the frames,
+// and on every third of its own the component itself is due.
+class Ticker final : public Component {
+public:
+    explicit Ticker(int n) : number(n) {}
+    int number;
+    std::function<void()> then;
+    struct Dense {
+        int frames = 0;
+    };
+    static bool StepDense(Dense& d) { return ++d.frames % 3 != 0; }
+    static bool DueNext(const Dense& d) { return (d.frames + 1) % 3 == 0; }
+    void StepDue(Dense&) {
+        stepped.push_back(number);
+        if (then) std::exchange(then, nullptr)();
+    }
+    void Update() override {
+        Dense& d = Engine::DenseOf(*this);
+        if (!StepDense(d)) StepDue(d);
+    }
+    int Frames() const { return Engine::DenseOf(*this).frames; }
+};
+
+TEST_F(FrameStepTest, AKindSteppedFromDenseEntriesKeepsEachEntryWithItsComponentThroughCompaction) {
+    // What each live ticker's entry must read, and who must be due, frame by frame.
+    std::vector<std::pair<Ticker*, int>> live;
+    auto make = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            auto* t = Engine::Get().CreateObject("t" + std::to_string(i))->AddComponent<Ticker>(i);
+            Engine::DenseOf(*t).frames = i % 3; // not all due on the same frames
+            live.emplace_back(t, i % 3);
+        }
+    };
+    // `going`: destroyed before the frame, so stepped in it and gone after it.
+    auto stepAndCheck = [&](const char* when, const std::function<bool(int)>& going = nullptr) {
+        std::vector<int> due;
+        for (auto& [t, frames] : live)
+            if (++frames % 3 == 0) due.push_back(t->number);
+        if (going) std::erase_if(live, [&](const auto& each) { return going(each.first->number); });
+        EXPECT_EQ(Step(), due) << when;
+        for (auto& [t, frames] : live) ASSERT_EQ(t->Frames(), frames) << when << ", ticker " << t->number;
+    };
+    // Long enough for the walk to ask ahead, before and after.
+    make(0, 2000);
+    stepAndCheck("first frame");
+
+    // Two in three go at the end of the next frame (they still step in it), which leaves the
+    // list with more empty places than full ones: it is compacted, and the entries must move
+    // with their components.
+    auto going = [](int number) { return number % 3 != 0; };
+    for (auto& [t, frames] : live)
+        if (going(t->number)) Engine::Get().Destroy(&t->GameObject());
+    stepAndCheck("frame of the destruction", going);
+    make(2000, 600);
+
+    // One made during the walk grows the entries under it; it steps from the next frame on.
+    Ticker* late = nullptr;
+    live[5].first->then = [&] {
+        late = Engine::Get().CreateObject("late")->AddComponent<Ticker>(9999);
+    };
+    while (!late) stepAndCheck("frame that makes one");
+    live.emplace_back(late, 0);
+    for (int i = 0; i < 4; ++i) stepAndCheck("frames after");
+}

@@ -389,7 +389,7 @@ void CheckKeptWindow(SdlBackend& backend) {
 // crosses the scene under the moving part, so what holds still over it is drawn again in part:
 // unscaled copies clipped to the changed tiles, turned and resampled ones and triangles whole.
 // Each such frame must still be what drawing it whole gives, including frames where nothing
-// changed and one where a label's text did.
+// changed, one where a label's text did, and a recharge overlay that drains a little.
 void CheckChangedTilesOnly(SdlBackend& backend) {
     const size_t before = backend.ChangedOnly();
     int wrong = 0;
@@ -406,8 +406,14 @@ void CheckChangedTilesOnly(SdlBackend& backend) {
         l.Add(coin);
         for (size_t i = 4; i < demo.list.commands.size(); ++i) {
             const DrawCommand& c = demo.list.commands[i];
-            if (c.kind == DrawCommand::Kind::Sprite) l.Add(demo.list.sprites[c.index]);
-            else l.Add(demo.list.texts[c.index]);
+            if (c.kind == DrawCommand::Kind::Text) {
+                l.Add(demo.list.texts[c.index]);
+                continue;
+            }
+            DrawSprite sprite = demo.list.sprites[c.index];
+            // The recharge overlay drains by a fraction of a pixel most frames, by a pixel now and then.
+            if (sprite.fill == FillMethod::Radial360) sprite.fillAmount += f * 0.0011f;
+            l.Add(sprite);
         }
         backend.Render(l);
         const std::vector<Uint32> kept = WindowPixels(backend);

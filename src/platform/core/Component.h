@@ -56,6 +56,16 @@ public:
     // lines; the engine's walk calls it a few places before that component's turn. Mark it
     // [[gnu::always_inline]]: a call made of nothing but hints looks free of effects, and the
     // compiler drops it.
+    // A type stepped by the thousand whose step, on most frames, reads and writes only a few
+    // words of its own (an animator between page turns moves its clock) may keep those words in
+    // the walk's dense list instead, one entry per place in step order, so that such a frame
+    // touches nothing of the component itself. It declares a public default-constructible
+    // `struct Dense`, `static bool StepDense(Dense&)` (the step, true when that is all of it),
+    // `void StepDue(Dense&)` (the rest, called at once when StepDense says false; the entry
+    // stays valid until a component of the kind is made), and for the
+    // read-ahead `static bool DueNext(const Dense&)`. The walk calls these instead of Update
+    // for every running, non-idle component; Update must do the same when called itself.
+    // Engine::DenseOf finds a component's entry.
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}

@@ -66,8 +66,8 @@ void Engine::EndBuild() {
     }
 }
 
-uint32_t Engine::AddUpdateBucket(BatchUpdate run) {
-    buckets_.push_back(std::make_unique<UpdateBucket>(UpdateBucket{run, {}, {}, 0, 0}));
+uint32_t Engine::AddUpdateBucket(BatchUpdate run, std::unique_ptr<DenseSide> dense) {
+    buckets_.push_back(std::make_unique<UpdateBucket>(UpdateBucket{run, {}, {}, 0, 0, std::move(dense)}));
     return static_cast<uint32_t>(buckets_.size() - 1);
 }
 
@@ -79,6 +79,7 @@ void Engine::OnComponentAttached(Component* c, uint32_t updateBucket) {
         c->updateBucket_ = updateBucket;
         c->updateIndex_ = static_cast<uint32_t>(items.size());
         items.push_back(c);
+        if (bucket.dense) bucket.dense->Add();
         if (bucket.awake.size() * 64 < items.size()) bucket.awake.push_back(0); // not running yet: asleep
     }
     if (buildDepth_ > 0) {
@@ -489,9 +490,11 @@ void Engine::CompactLists() {
         for (size_t r = 0; r < bucket.items.size(); ++r) {
             if (!bucket.items[r]) continue;
             bucket.items[r]->updateIndex_ = static_cast<uint32_t>(w);
+            if (bucket.dense) bucket.dense->Move(r, w);
             bucket.items[w++] = bucket.items[r];
         }
         bucket.items.resize(w);
+        if (bucket.dense) bucket.dense->Resize(w);
         bucket.awake.assign((w + 63) / 64, 0);
         bucket.awakeCount = 0;
         for (size_t i = 0; i < w; ++i)
@@ -572,6 +575,7 @@ void Engine::Reset() {
     for (const std::unique_ptr<UpdateBucket>& each : buckets_) {
         UpdateBucket& bucket = *each;
         bucket.items.clear();
+        if (bucket.dense) bucket.dense->Resize(0);
         bucket.awake.clear();
         bucket.awakeCount = 0;
         bucket.dead = 0;

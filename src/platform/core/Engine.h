@@ -2,6 +2,7 @@
 // The live world: every scene object, the component steps in their order, destruction at the end
 // of the frame, and scene loading by name.
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,15 @@ class Transform;
 class EngineSystem;
 struct RawInput;
 struct DrawList;
+
+// A kind that keeps its everyday step state in the update walk's dense list (see Component.h).
+template <class T>
+concept HasDenseStep = requires { typename T::Dense; };
+template <class T>
+concept SteppedDense = HasDenseStep<T> && requires(typename T::Dense& d, T& t) {
+    { T::StepDense(d) } -> std::same_as<bool>;
+    t.StepDue(d);
+};
 
 class Engine {
 public:
@@ -95,17 +105,41 @@ public:
     // is compacted), and one bit per place for those that get the frame step now: running and
     // not idle. Pooled effects lie switched off by the hundred, and the step passes over them a
     // word of bits at a time instead of visiting each one.
+    // The per-place entries of a kind that keeps its everyday step state in the walk's own list
+    // (see Component.h), beside `items` and in step with it.
+    struct DenseSide {
+        virtual ~DenseSide() = default;
+        virtual void Add() = 0; // a new place at the end, value-initialised
+        virtual void Move(size_t from, size_t to) = 0;
+        virtual void Resize(size_t count) = 0;
+    };
+    template <class D>
+    struct DenseSideOf final : DenseSide {
+        std::vector<D> entries;
+        void Add() override { entries.emplace_back(); }
+        void Move(size_t from, size_t to) override { entries[to] = entries[from]; }
+        void Resize(size_t count) override { entries.resize(count); }
+    };
     struct UpdateBucket {
         BatchUpdate run;
         std::vector<Component*> items;
         std::vector<uint64_t> awake;
         size_t awakeCount = 0; // bits set: a bucket with none is not entered
         size_t dead = 0;
+        std::unique_ptr<DenseSide> dense; // only for a kind that declares a Dense entry
     };
     template <class T>
     static uint32_t UpdateBucketOf() {
-        static const uint32_t id = Get().AddUpdateBucket(&RunBatch<T>);
+        static const uint32_t id = Get().AddUpdateBucket(&RunBatch<T>, MakeDenseSide<T>());
         return id;
+    }
+    // The walk's entry of a component whose kind keeps one; valid once the component is attached
+    // (from AddComponent's return on), and only until the next component of its kind is made.
+    template <class T>
+    static typename T::Dense& DenseOf(const T& c) {
+        static_assert(SteppedDense<T>);
+        UpdateBucket& bucket = *Get().buckets_[c.updateBucket_];
+        return static_cast<DenseSideOf<typename T::Dense>&>(*bucket.dense).entries[c.updateIndex_];
     }
     void OnComponentAttached(Component* c, uint32_t updateBucket);
     static constexpr uint32_t kNoBucket = UINT32_MAX;
@@ -117,7 +151,14 @@ public:
 
 private:
     Engine() = default;
-    uint32_t AddUpdateBucket(BatchUpdate run);
+    uint32_t AddUpdateBucket(BatchUpdate run, std::unique_ptr<DenseSide> dense);
+    template <class T>
+    static std::unique_ptr<DenseSide> MakeDenseSide() {
+        if constexpr (SteppedDense<T>)
+            return std::make_unique<DenseSideOf<typename T::Dense>>();
+        else
+            return nullptr;
+    }
     template <class T>
     static void RunBatch(UpdateBucket& bucket, size_t count);
     template <class T, bool FetchAhead>
@@ -178,6 +219,9 @@ namespace platform {
 // cycles, then overlaps the steps before it instead of stalling its own. Hints only: nothing
 // is read through them, so a place that changes before its turn costs nothing but the hint.
 inline constexpr size_t kUpdateFetchAhead = 8;
+// The same for a kind stepped from its dense entries: a step that only moves a clock takes a
+// few cycles, so the hints go out further ahead to arrive in time for the few that are due.
+inline constexpr size_t kDenseFetchAhead = 16;
 // From how many components of a kind the walk asks ahead at all.
 inline constexpr size_t kUpdateFetchFrom = 1024;
 
@@ -190,15 +234,34 @@ template <class T>
     __builtin_prefetch(p);
     if constexpr (sizeof(T) > 64) __builtin_prefetch(p + 64);
 }
+// The same for a kind that says what else its step reads (PrefetchHot): its step, called
+// directly, reads nothing of the engine's part in front, so the two lines asked for are the
+// first of its own fields; which lines those are depends on where in a line the object begins.
+template <class T>
+[[gnu::always_inline]] inline void FetchOwnLines(const Component* c) {
+    const char* p = reinterpret_cast<const char*>(static_cast<const T*>(c)) + sizeof(Component);
+    __builtin_prefetch(p);
+    if constexpr (sizeof(T) - sizeof(Component) > 64) __builtin_prefetch(p + 64);
+    else __builtin_prefetch(p + (sizeof(T) - sizeof(Component)) - 1);
+}
 
 template <class T>
 [[gnu::always_inline]] inline void Engine::FetchForUpdate(const UpdateBucket& bucket, size_t at, size_t count) {
-    if constexpr (requires(const T& t) { t.PrefetchHot(); }) {
+    if constexpr (SteppedDense<T>) {
+        // Only a component whose next step is due is read at all; the test is on its entry,
+        // which sits in the dense list the walk reads in order anyway.
+        const auto& dense = static_cast<const DenseSideOf<typename T::Dense>&>(*bucket.dense).entries;
+        if (at + 2 * kDenseFetchAhead < count && T::DueNext(dense[at + 2 * kDenseFetchAhead]))
+            if (const Component* c = bucket.items[at + 2 * kDenseFetchAhead]) FetchOwnLines<T>(c);
+        if constexpr (requires(const T& t) { t.PrefetchHot(); })
+            if (at + kDenseFetchAhead < count && T::DueNext(dense[at + kDenseFetchAhead]))
+                if (const Component* c = bucket.items[at + kDenseFetchAhead]) static_cast<const T*>(c)->PrefetchHot();
+    } else if constexpr (requires(const T& t) { t.PrefetchHot(); }) {
         // A type that knows what else its step reads (its placement entries, a part it drives)
         // asks for that from the nearer place, whose own lines were asked for earlier and have
         // come in by now: reading them for the addresses does not stall.
         if (at + 2 * kUpdateFetchAhead < count)
-            if (const Component* c = bucket.items[at + 2 * kUpdateFetchAhead]) FetchComponentLines<T>(c);
+            if (const Component* c = bucket.items[at + 2 * kUpdateFetchAhead]) FetchOwnLines<T>(c);
         if (at + kUpdateFetchAhead < count)
             if (const Component* c = bucket.items[at + kUpdateFetchAhead]) static_cast<const T*>(c)->PrefetchHot();
     } else {
@@ -233,7 +296,14 @@ void Engine::StepBatch(UpdateBucket& bucket, size_t count) {
         const size_t at = word * 64 + static_cast<size_t>(std::countr_zero(bits));
         if (at >= count) return;
         if constexpr (FetchAhead) FetchForUpdate<T>(bucket, at, count);
-        static_cast<T*>(bucket.items[at])->T::Update();
+        if constexpr (SteppedDense<T>) {
+            // The entry is found again after each step: a step may make a component of this kind.
+            auto& dense = static_cast<DenseSideOf<typename T::Dense>&>(*bucket.dense).entries;
+            typename T::Dense& entry = dense[at];
+            if (!T::StepDense(entry)) static_cast<T*>(bucket.items[at])->T::StepDue(entry);
+        } else {
+            static_cast<T*>(bucket.items[at])->T::Update();
+        }
         i = at + 1;
     }
 }

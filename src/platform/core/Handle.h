@@ -68,6 +68,9 @@ public:
     uint32_t HandleGeneration() const { return generation_; }
     // Whether this refers to `p` and `p` still exists; the cheap test for a search through many.
     bool Is(const T* p) const { return ptr_ == p && p && HandleTable::Alive(slot_, generation_); }
+    // The address held, unchecked, for a read-ahead hint only (a hint at memory since freed
+    // costs nothing and reads nothing); checking first would cost a trip to the handle table.
+    const void* HintAddress() const { return ptr_; }
 
 private:
     T* ptr_ = nullptr;

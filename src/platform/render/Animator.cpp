@@ -17,11 +17,12 @@ void Animator::SetFrames(std::vector<PictureId> frames, float framesPerSecond, b
 }
 
 void Animator::Play() {
-    time_ = 0;
+    Dense& clock = Engine::DenseOf(*this);
+    clock.time = 0;
     frame_ = 0;
     playing_ = !frames_.empty();
     SetUpdateIdle(!playing_);
-    PlanTurns();
+    PlanTurns(clock);
     Show();
 }
 
@@ -30,8 +31,8 @@ float Animator::Length() const { return frames_.empty() ? 0.0f : static_cast<flo
 // Shown again from the start, as an effect taken from a pool expects.
 void Animator::OnEnable() { Play(); }
 
-void Animator::Turn() {
-    int f = PageAt(time_);
+void Animator::Turn(Dense& clock) {
+    int f = PageAt(clock.time);
     int n = static_cast<int>(frames_.size());
     if (f >= n) {
         if (loop_) {
@@ -46,7 +47,7 @@ void Animator::Turn() {
         frame_ = f;
         Show();
     }
-    PlanTurns();
+    PlanTurns(clock);
 }
 
 namespace {
@@ -76,18 +77,19 @@ float Animator::TurnTime(int page) const {
     return t;
 }
 
-void Animator::PlanTurns() {
+void Animator::PlanTurns(Dense& clock) {
     // An empty span: every step takes the plain test. So it is far from where a page number
     // could overflow, on a clock gone below zero, and wherever the span below cannot be shown
     // to hold one page only.
-    stayFrom_ = stayUntil_ = time_;
-    if (!playing_ || !(time_ >= 0.0f) || !(time_ * fps_ < 1e6f)) return;
-    const int page = PageAt(time_);
+    const float now = clock.time;
+    clock.stayFrom = clock.stayUntil = now;
+    if (!playing_ || !(now >= 0.0f) || !(now * fps_ < 1e6f)) return;
+    const int page = PageAt(now);
     const float until = TurnTime(page + 1);
     // The page only rises with the clock, so a last reading before `until` on this page means
     // every reading from now to then is.
-    if (!(until > time_) || PageAt(Below(until)) != page) return;
-    stayUntil_ = until;
+    if (!(until > now) || PageAt(Below(until)) != page) return;
+    clock.stayUntil = until;
 }
 
 void Animator::Show() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Handle.h"
 #include "platform/render/PictureId.h"
@@ -15,8 +16,8 @@ class Animator final : public Component {
 public:
     Animator() { SetUpdateIdle(true); } // nothing to play yet
     void SetFrames(std::vector<PictureId> frames, float framesPerSecond, bool loop);
-    float Speed() const { return speed_; }
-    void SetSpeed(float s) { speed_ = s; }
+    float Speed() const { return Engine::DenseOf(*this).speed; }
+    void SetSpeed(float s) { Engine::DenseOf(*this).speed = s; }
     // Starts again from the first picture.
     void Play();
     bool IsPlaying() const { return playing_; }
@@ -25,26 +26,42 @@ public:
     float Length() const;
 
     void OnEnable() override;
-    // Between page turns a step only moves the clock: in the header, so the engine's loop over
-    // every animator makes no call for it.
     void Update() override {
         if (!playing_) return;
-        time_ += GameTime::DeltaTime() * speed_;
-        if (time_ < stayUntil_ && time_ >= stayFrom_) return;
-        Turn();
+        Dense& clock = Engine::DenseOf(*this);
+        if (!StepDense(clock)) Turn(clock);
     }
 
-    // Asked by the engine's walk a few animators ahead: when this one's next step turns a page,
-    // the row of pictures and the drawer it shows the page on, both elsewhere in memory. The
-    // same sum as the step, so a hint goes out only for a page about to turn.
+    // What a step reads while no page is due: the clock and the readings between which the page
+    // stays what it is, so a step between them only adds to the clock. They live in the engine's
+    // walk, not here: a crowd of soldiers steps thousands of animators a frame and turns a page
+    // on few of them, and those steps then read 16 bytes each, in order, instead of a line of
+    // each animator. The span is worked out from the same formula as the page, so a page turns
+    // exactly when the plain test would turn it; from the last turn's reading, as the clock only
+    // goes forward (any other way takes the plain test).
+    struct Dense {
+        float time = 0;
+        float speed = 1;
+        float stayFrom = 0, stayUntil = 0;
+    };
+    // The walk steps an animator only while it plays (it is idle otherwise), as Update does.
+    static bool StepDense(Dense& d) {
+        d.time += GameTime::DeltaTime() * d.speed;
+        return d.time < d.stayUntil && d.time >= d.stayFrom;
+    }
+    void StepDue(Dense& clock) { Turn(clock); }
+    // The same sum as the step, so the walk asks ahead only for a page about to turn.
+    static bool DueNext(const Dense& d) {
+        const float next = d.time + GameTime::DeltaTime() * d.speed;
+        return !(next < d.stayUntil && next >= d.stayFrom);
+    }
+    // Asked by the engine's walk a few animators ahead of one whose next step turns a page: the
+    // row of pictures and the drawer it shows the page on, both elsewhere in memory.
     [[gnu::always_inline]] void PrefetchHot() const {
-        if (!playing_) return;
-        const float next = time_ + GameTime::DeltaTime() * speed_;
-        if (next < stayUntil_ && next >= stayFrom_) return;
         __builtin_prefetch(frames_.data());
-        if (const SpriteDrawer* d = drawer_.Get()) {
+        if (const auto* d = static_cast<const char*>(drawer_.HintAddress())) {
             __builtin_prefetch(d);
-            __builtin_prefetch(reinterpret_cast<const char*>(d) + 64);
+            __builtin_prefetch(d + 64);
         }
     }
 
@@ -53,19 +70,10 @@ private:
     int PageAt(float t) const { return static_cast<int>(t * fps_); }
     // The earliest clock reading whose page is `page` or later, for a page above 0.
     float TurnTime(int page) const;
-    void PlanTurns();
-    void Turn();
+    void PlanTurns(Dense& clock);
+    void Turn(Dense& clock);
     void Show();
 
-    // What a step reads while no page is due sits first, next to the engine's own flags: a crowd
-    // of soldiers steps thousands of animators a frame and turns a page on few of them.
-    float time_ = 0;
-    float speed_ = 1;
-    // The clock readings between which the page stays what it is, so a step between them only
-    // adds to the clock. Worked out from the same formula as the page, so a page turns exactly
-    // when the plain test would turn it; from the last turn's reading, as the clock only goes
-    // forward (any other way takes the plain test).
-    float stayFrom_ = 0, stayUntil_ = 0;
     bool playing_ = false;
     bool loop_ = true;
     int frame_ = 0;

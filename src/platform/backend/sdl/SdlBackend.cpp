@@ -464,10 +464,23 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         plan_.Note(picture ? picture->serial : 0);
         plan_.Note(rgba);
         plan_.clipSafe = false;
+        // The software renderer cuts positions and texel places to whole numbers before it draws
+        // (and so does the hand blend), so a recharge overlay that drains by a fraction of a pixel
+        // draws what it drew: its signature and box are of the whole numbers.
+        const int texW = picture ? picture->width : 0, texH = picture ? picture->height : 0;
+        int left = 0, top = 0, right = 0, bottom = 0;
         for (size_t i = 0; i < triangles_.size(); ++i) {
             const SpriteVertex& v = triangles_[i];
             vertices_[i] = SDL_Vertex{{box.ToOuterX(v.x), box.ToOuterY(v.y)}, color, {v.u, v.v}};
-            for (float f : {vertices_[i].position.x, vertices_[i].position.y, v.u, v.v}) plan_.NoteFloat(f);
+            const int x = static_cast<int>(vertices_[i].position.x), y = static_cast<int>(vertices_[i].position.y);
+            plan_.Note(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y));
+            if (picture)
+                plan_.Note(static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int>(v.u * texW))) << 32 |
+                           static_cast<uint32_t>(static_cast<int>(v.v * texH)));
+            left = i == 0 ? x : std::min(left, x);
+            right = i == 0 ? x : std::max(right, x);
+            top = i == 0 ? y : std::min(top, y);
+            bottom = i == 0 ? y : std::max(bottom, y);
         }
         if (!painting_) {
             // Not drawn now, but asked for its texels as drawing it would ask.
@@ -475,14 +488,8 @@ void SdlBackend::DrawOneSprite(const DrawSprite& in, const Letterbox& box) {
         } else if (!picture || !BlendTrianglesIntoWindow(s.picture, *picture)) {
             SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
         }
-        float left = vertices_[0].position.x, right = left, top = vertices_[0].position.y, bottom = top;
-        for (const SDL_Vertex& v : vertices_) {
-            left = std::min(left, v.position.x);
-            right = std::max(right, v.position.x);
-            top = std::min(top, v.position.y);
-            bottom = std::max(bottom, v.position.y);
-        }
-        MarkDrawn(left, top, right, bottom);
+        MarkDrawn(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                  static_cast<float>(bottom));
     };
 
     if (s.picture == kNoPicture) {

@@ -132,10 +132,11 @@ void CheckPlacementsAgainstFreshTrees(bool madeInRows) {
     auto readSome = [&] {
         for (int k = 0; k < 6; ++k) {
             const Transform& t = o[size_t(pick(kCount))]->GetTransform();
-            switch (pick(4)) {
+            switch (pick(5)) {
             case 0: (void)t.Position(); break;
             case 1: (void)t.Rotation(); break;
             case 2: (void)t.LossyScale(); break;
+            case 3: TransformStore::Get().EnsureTree(t.Slot()); break; // as a walking unit does
             default: (void)t.InverseTransformPoint({1, 2, 0}); break;
             }
         }
@@ -179,6 +180,11 @@ void CheckPlacementsAgainstFreshTrees(bool madeInRows) {
             }
             readSome();
         }
+        // Every other round, each tree brought up to date from its root in one go, as walking
+        // units do with theirs before the draw reads them.
+        if (round % 2 == 1)
+            for (SceneObject* n : o)
+                if (!n->GetTransform().Parent()) TransformStore::Get().EnsureTree(n->GetTransform().Slot());
         // The same local values and parents in fresh entries, computed in one go.
         std::vector<SceneObject*> fresh(kCount, nullptr);
         std::function<SceneObject*(int)> copy = [&](int i) {
@@ -216,7 +222,8 @@ void CheckPlacementsAgainstFreshTrees(bool madeInRows) {
 // its inverse's shape) must be bit for bit what a fresh tree with the same local values computes:
 // a long random run of moves, turns, size changes (down to zero, where there is no inverse), world
 // positions set through a parent, reparenting and parts destroyed and made again, read in between
-// in a random way, checked against a tree rebuilt from scratch. Once with parents picked anywhere,
+// in a random way (whole trees brought up to date among them), checked against a tree rebuilt
+// from scratch. Once with parents picked anywhere,
 // once with the trees made depth first as recipes make them, so their entries lie in rows that
 // the churn then breaks up.
 TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
@@ -225,6 +232,79 @@ TEST(Placement, PartlyRecomputedPlacementsMatchAFreshTreeBitForBit) {
         CheckPlacementsAgainstFreshTrees(madeInRows);
     }
 }
+// A walking unit brings its whole tree up to date in its own step, before anything reads it.
+// Two units made alike go through the same moves, turns and size changes; one has its tree
+// brought up to date after each, the other is only read. Every placement must agree bit for bit:
+// a part placed before its parent would keep its parent's old position. Once with the tree as a
+// recipe makes it (its entries in a row), once with a part taken out and put back, so the tree
+// is walked through its links.
+TEST(Placement, TreeBroughtUpToDateAtOnceMatchesOneReadLazily) {
+    for (const bool inRow : {true, false}) {
+        SCOPED_TRACE(inRow ? "entries in a row" : "linked");
+        TestWorld world;
+        Engine& e = Engine::Get();
+        struct Unit {
+            SceneObject *group, *unit, *body, *shadow, *bar, *fill;
+        };
+        auto make = [&] {
+            Unit u;
+            u.group = e.CreateObject("group");
+            u.group->GetTransform().SetLocalPosition({-3.5f, 2.25f, 1});
+            u.group->GetTransform().SetLocalScale({0.75f, 0.75f, 1});
+            u.unit = e.CreateObject("unit", u.group);
+            u.body = e.CreateObject("body", u.unit);
+            u.shadow = e.CreateObject("shadow", u.body);
+            u.bar = e.CreateObject("bar", u.unit);
+            u.fill = e.CreateObject("fill", u.bar);
+            u.body->GetTransform().SetLocalScale({1.25f, 1.25f, 1});
+            u.shadow->GetTransform().SetLocalPosition({0.1f, -0.15f, 0});
+            u.bar->GetTransform().SetLocalPosition({0, 0.6f, 0});
+            u.bar->GetTransform().SetLocalScale({0.8f, 0.8f, 1});
+            u.fill->GetTransform().SetLocalPosition({-0.5f, 0, 0});
+            if (!inRow) {
+                u.shadow->GetTransform().SetParent(nullptr, false);
+                u.shadow->GetTransform().SetParent(&u.body->GetTransform(), false);
+            }
+            return u;
+        };
+        Unit eager = make(), lazy = make();
+        std::mt19937 rng(5);
+        auto coord = [&] { return std::uniform_real_distribution<float>(-20.0f, 20.0f)(rng); };
+        auto bits = [](float f) {
+            uint32_t u;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        };
+        for (int step = 0; step < 200; ++step) {
+            const int what = std::uniform_int_distribution<int>(0, 5)(rng);
+            const Vec3 to{coord(), coord(), 0};
+            const float degrees = coord() * 9.0f;
+            for (Unit* u : {&eager, &lazy}) {
+                switch (what) {
+                case 0: u->body->GetTransform().SetRotation(degrees); break;
+                case 1: u->fill->GetTransform().SetLocalScale({to.x / 20.0f, 1, 0}); break;
+                case 2: u->group->GetTransform().SetLocalRotation(degrees / 50.0f); break;
+                default:
+                    u->unit->GetTransform().SetPosition(to);
+                    u->shadow->GetTransform().SetPosition(u->body->GetTransform().Position() + Vec3{0.1f, -0.15f, 0});
+                    break;
+                }
+            }
+            TransformStore::Get().EnsureTree(eager.unit->GetTransform().Slot());
+            const Unit* pair[] = {&eager, &lazy};
+            for (int k = 0; k < 5; ++k) {
+                const SceneObject* a = (&pair[0]->unit)[k];
+                const SceneObject* b = (&pair[1]->unit)[k];
+                const Affine2 ma = a->GetTransform().LocalToWorld(), mb = b->GetTransform().LocalToWorld();
+                for (auto [x, y] : {std::pair{ma.a, mb.a}, {ma.b, mb.b}, {ma.c, mb.c}, {ma.d, mb.d}, {ma.tx, mb.tx},
+                                    {ma.ty, mb.ty}, {a->GetTransform().Rotation(), b->GetTransform().Rotation()},
+                                    {a->GetTransform().Position().z, b->GetTransform().Position().z}})
+                    ASSERT_EQ(bits(x), bits(y)) << "step " << step << " part " << a->Name();
+            }
+        }
+    }
+}
+
 TEST(ArrivalList, KeepsArrivalOrderAndRemovesTheFirstEntryOfATarget) {
     TestWorld world;
     Engine& e = Engine::Get();

@@ -239,7 +239,8 @@ struct Body {
     bool trigger, enabled, moves;
 };
 
-void PlayAgainstAllPairs(const Scenario& sc) {
+// `examined`, when given, receives how many proxies each step looked at again.
+void PlayAgainstAllPairs(const Scenario& sc, std::vector<size_t>* examined = nullptr) {
     std::mt19937 rng(sc.seed);
     std::uniform_real_distribution<float> u(0, 1);
     auto snap = [&](float v) { return sc.snapped ? std::round(v * 8) / 8 : v; };
@@ -308,6 +309,7 @@ void PlayAgainstAllPairs(const Scenario& sc) {
         fast.Step(got);
         naive.Step(want);
         ASSERT_EQ(got, want) << sc.name << ": step " << step;
+        if (examined) examined->push_back(fast.LastExamined());
 
         if (step % 25 == 0) {
             for (const Body& a : bodies)
@@ -329,14 +331,28 @@ void PlayAgainstAllPairs(const Scenario& sc) {
 
 TEST_P(TriggerOracle, SameEventsInTheSameOrderAsAllPairs) { PlayAgainstAllPairs(GetParam()); }
 
+struct FourLanes {
+    FourLanes() { TriggerSolver::AllowWideLanes(false); }
+    ~FourLanes() { TriggerSolver::AllowWideLanes(true); }
+};
+
 // Where the processor has eight lanes the test above never runs the four-lane code on long lists,
 // yet that is what other processors and the browser build run.
 TEST_P(TriggerOracle, FourLanesGiveTheSameEventsAsAllPairs) {
-    struct FourLanes {
-        FourLanes() { TriggerSolver::AllowWideLanes(false); }
-        ~FourLanes() { TriggerSolver::AllowWideLanes(true); }
-    } four;
+    FourLanes four;
     PlayAgainstAllPairs(GetParam());
+}
+
+// The lane counts must agree on more than the events: on every zone, or a wider walk that stops
+// short (or runs long) would only show as looks at other steps, or as events missed later.
+TEST_P(TriggerOracle, EightAndFourLanesLookAgainAtTheSameSteps) {
+    std::vector<size_t> wide, four;
+    PlayAgainstAllPairs(GetParam(), &wide);
+    {
+        FourLanes narrow;
+        PlayAgainstAllPairs(GetParam(), &four);
+    }
+    EXPECT_EQ(wide, four);
 }
 
 INSTANTIATE_TEST_SUITE_P(

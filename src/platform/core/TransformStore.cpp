@@ -116,23 +116,7 @@ void TransformStore::Turn(uint32_t s, float degrees) {
 // Inlined into Ensure: nearly every entry brought up to date in a frame has only moved.
 inline __attribute__((always_inline)) void TransformStore::Recompute(uint32_t s) {
     Head& h = heads_[s];
-    const Local& l = locals_[s];
-    World& w = nodes_[s].world;
-    if (h.flags & kShaped) {
-        // Only moved: the translation, by the very terms of the full product below.
-        if (h.parent != kNone) {
-            const World& p = nodes_[h.parent].world;
-            w.matrix.tx = p.matrix.a * l.position.x + p.matrix.c * l.position.y + p.matrix.tx;
-            w.matrix.ty = p.matrix.b * l.position.x + p.matrix.d * l.position.y + p.matrix.ty;
-            w.z = p.z + l.position.z;
-        } else {
-            w.matrix.tx = l.position.x;
-            w.matrix.ty = l.position.y;
-            w.z = l.position.z;
-        }
-        h.flags |= kPlaced;
-        return;
-    }
+    if (h.flags & kShaped) return PlaceMoved(s, h);
     RecomputeShape(s);
 }
 
@@ -161,6 +145,21 @@ void TransformStore::Ensure(uint32_t s) {
     const uint32_t p = heads_[s].parent;
     if (p != kNone && !(heads_[p].flags & kPlaced)) Ensure(p);
     Recompute(s);
+}
+
+void TransformStore::EnsureLinked(uint32_t top) {
+    // Depth first through the links, parents before their children, as InvalidateLinked walks.
+    uint32_t at = nodes_[top].firstChild;
+    if (at == kNone) return;
+    while (at != top) {
+        if (!(heads_[at].flags & kPlaced)) Recompute(at);
+        if (nodes_[at].firstChild != kNone) {
+            at = nodes_[at].firstChild;
+            continue;
+        }
+        while (at != top && nodes_[at].nextSibling == kNone) at = heads_[at].parent;
+        if (at != top) at = nodes_[at].nextSibling;
+    }
 }
 
 const Affine2& TransformStore::ComputeInverse(uint32_t s) {

@@ -141,6 +141,44 @@ public:
         return {w.matrix.tx, w.matrix.ty, w.z};
     }
 
+    // Brings the entry and everything below it up to date now. A unit that has just moved its
+    // parts has their inputs (its own placement, their local values) at hand; the draw walk,
+    // reading the parts one kind at a time across the whole crowd, would fetch each part's parent
+    // and local values from memory again. The values are the ones a later read would compute.
+    // Inline: a walking crowd does this for each unit every frame, and its parts have only moved.
+    void EnsureTree(uint32_t s) {
+        if (!(heads_[s].flags & kPlaced)) Ensure(s);
+        const uint32_t span = heads_[s].span;
+        if (span == 0) return;
+        if (span == kLinked) return EnsureLinked(s);
+        // In a row every entry's parent comes before it, so one pass in order finds each parent
+        // current by the time its children are reached.
+        for (uint32_t i = s + 1; i <= s + span; ++i) {
+            Head& h = heads_[i];
+            if (h.flags & kPlaced) continue;
+            if ((h.flags & kShaped) && (h.parent == kNone || (heads_[h.parent].flags & kPlaced))) PlaceMoved(i, h);
+            else Ensure(i);
+        }
+    }
+    // How many entries right after `s` are all of what lies below it, or kNone when they are not
+    // known to lie in a row: what a caller may ask for ahead of EnsureTree.
+    uint32_t RowBelow(uint32_t s) const {
+        const uint16_t span = heads_[s].span;
+        return span == kLinked ? kNone : span;
+    }
+    // The placements of up to four entries from `s` on, to be written soon, and the local values
+    // of the last of them: for a caller about to bring a row up to date (a hint only; entries
+    // past the end are left alone).
+    [[gnu::always_inline]] void PrefetchRow(uint32_t s, uint32_t count) const {
+        if (count == 0 || s + count > nodes_.size()) return;
+        const Node* n = nodes_.data() + s;
+        __builtin_prefetch(n, 1);
+        if (count > 1) __builtin_prefetch(n + 1, 1);
+        if (count > 2) __builtin_prefetch(n + 2, 1);
+        if (count > 3) __builtin_prefetch(n + 3, 1);
+        __builtin_prefetch(locals_.data() + s + (count - 1));
+    }
+
 private:
     struct Local {
         Vec3 position{};
@@ -216,6 +254,24 @@ private:
     void Unlink(uint32_t s);
     void Turn(uint32_t s, float degrees);
     void Ensure(uint32_t s);
+    void EnsureLinked(uint32_t top);
+    // An entry that has only moved, below a current parent (or none): its translation, by the
+    // very terms of the full product in RecomputeShape.
+    [[gnu::always_inline]] void PlaceMoved(uint32_t s, Head& h) {
+        const Local& l = locals_[s];
+        World& w = nodes_[s].world;
+        if (h.parent != kNone) {
+            const World& p = nodes_[h.parent].world;
+            w.matrix.tx = p.matrix.a * l.position.x + p.matrix.c * l.position.y + p.matrix.tx;
+            w.matrix.ty = p.matrix.b * l.position.x + p.matrix.d * l.position.y + p.matrix.ty;
+            w.z = p.z + l.position.z;
+        } else {
+            w.matrix.tx = l.position.x;
+            w.matrix.ty = l.position.y;
+            w.z = l.position.z;
+        }
+        h.flags |= kPlaced;
+    }
     void Recompute(uint32_t s);
     void RecomputeShape(uint32_t s);
 

@@ -193,7 +193,7 @@ void RenderSystem::Draw(DrawList& list) {
         };
         size_t i = 0;
         for (; i + kAhead < n; ++i) {
-            store.Prefetch(items[i + kAhead].slot);
+            store.PrefetchWorld(items[i + kAhead].slot);
             step(i);
         }
         for (; i < n; ++i) step(i);

@@ -215,6 +215,9 @@ void TheEnemy::Update() {
             store.SetWorldPosition(SlotOf(m_tranShadow, *shadow, shadowSlot_), {at.x + m_vShadow.x, at.y + m_vShadow.y, 0.0f});
         }
     }
+    // Its shadow, body and health bar are drawn this frame: their placements are worked out now,
+    // from lines this step has just read, rather than one by one in the draw walk.
+    TransformStore::Get().EnsureTree(OwnSlot());
 
     if (Animator* ani = m_ani.Get()) GiveWalkSpeed(*ani, MovementFactor());
 }

@@ -27,6 +27,9 @@ class TheEnemy : public platform::Component {
         uint32_t slot = 0;
     };
     uint32_t ownSlot_ = UINT32_MAX;
+    // How many entries after its own hold its parts, when they lie in a row (0 when not): what a
+    // step brings up to date, asked for ahead.
+    uint32_t rowBelow_ = 0;
     PartSlot renderSlot_;
     PartSlot shadowSlot_;
     // The speed last given to the walk's animator, and which animator: the unit is the only one
@@ -91,7 +94,10 @@ public:
         __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
         __builtin_prefetch(reinterpret_cast<const char*>(&m_ani + 1) - 1);
         const platform::TransformStore& store = platform::TransformStore::Get();
-        if (ownSlot_ != UINT32_MAX) store.Prefetch(ownSlot_);
+        if (ownSlot_ != UINT32_MAX) {
+            store.Prefetch(ownSlot_);
+            store.PrefetchRow(ownSlot_ + 1, rowBelow_);
+        }
         if (renderSlot_.handle) {
             store.Prefetch(renderSlot_.slot);
             store.PrefetchInverse(renderSlot_.slot);
@@ -141,7 +147,11 @@ private:
         aniSpeed_ = {m_ani.HandleSlot(), m_ani.HandleGeneration(), speed};
     }
     uint32_t OwnSlot() {
-        if (ownSlot_ == UINT32_MAX) ownSlot_ = GetTransform().Slot();
+        if (ownSlot_ == UINT32_MAX) {
+            ownSlot_ = GetTransform().Slot();
+            const uint32_t row = platform::TransformStore::Get().RowBelow(ownSlot_);
+            rowBelow_ = row == platform::TransformStore::kNone ? 0 : row;
+        }
         return ownSlot_;
     }
 

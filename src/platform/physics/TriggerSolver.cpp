@@ -55,7 +55,9 @@ constexpr LaneOrder kLaneOrder = MakeLaneOrder();
 // ProbeRoundRun's four-lane loop, eight lanes at a time, over whole groups of eight from the
 // start; returns how many lanes it did. `close` is null when the close pairs are not kept; else
 // the close lanes are packed onto its ends in order, each list with room for eight past its end.
-// Each group's verdicts are one byte of the found bits (lanes in order, low bit first).
+// Each group's verdicts are one byte of the found bits (lanes in order, low bit first). Only an
+// area can meet itself in a run, so the others skip comparing ids (`kSelf` false).
+template <bool kSelf>
 __attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::RoundRun& run, float px, float py, float pr,
                                                     uint32_t layer, uint32_t owner, ProxyId t, float closeAt,
                                                     float* nx, float* ny, float* nr, float* nc, uint8_t* foundBytes,
@@ -87,10 +89,11 @@ __attribute__((target("avx2,popcnt"))) uint32_t ProbeEight(const AreaIndex::Roun
         const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
         const __m256 overlap = _mm256_cmp_ps(d2, _mm256_mul_ps(rs, rs), _CMP_LE_OQ);
         const __m256 c = _mm256_and_ps(_mm256_sub_ps(_mm256_sqrt_ps(d2), rs), sign);
-        const __m256i unseen = _mm256_or_si256(
+        __m256i unseen = _mm256_or_si256(
             _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rmask + k)), vlayer), zero),
-            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowner + k)), vowner),
-                            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rid + k)), vid)));
+            _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rowner + k)), vowner));
+        if constexpr (kSelf)
+            unseen = _mm256_or_si256(unseen, _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rid + k)), vid));
         const __m256 skip = _mm256_castsi256_ps(unseen);
         const __m256 cs = _mm256_or_ps(_mm256_andnot_ps(skip, c), _mm256_and_ps(skip, inf));
         least8 = _mm256_min_ps(cs, least8);
@@ -643,7 +646,12 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
             }
             seen.runBits[w] = now;
         }
-        if (changed) KeepAsBits(t, run, foundBits, count);
+        // Bits kept since they were last written out already name this run, and the loop above
+        // has brought them up to date.
+        if (changed && seen.listStale)
+            seen.count = count;
+        else if (changed)
+            KeepAsBits(t, run, foundBits, count);
     } else {
         ProxyId* found = found_.data();
         size_t foundCount = round ? IdsOfBits(run, foundBits, found) : 0;
@@ -732,8 +740,9 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
 #if SIEGELINE_TRIGGER_WIDE
     if (run.count >= 8 && HasWideLanes()) {
         float* const closeLists[4] = {close_.ox.data(), close_.oy.data(), close_.rs.data(), close_.clearance.data()};
-        k = ProbeEight(run, px, py, pr, layer, owner, t, closeClearance_, nx, ny, nr, nc,
-                       reinterpret_cast<uint8_t*>(foundBits), kClose ? closeLists : nullptr, &close_.count, least);
+        auto* probe = (hot_[t].flags & kTrigger) ? ProbeEight<true> : ProbeEight<false>;
+        k = probe(run, px, py, pr, layer, owner, t, closeClearance_, nx, ny, nr, nc, reinterpret_cast<uint8_t*>(foundBits),
+                  kClose ? closeLists : nullptr, &close_.count, least);
     }
 #endif
     for (; k + 4 <= run.count; k += 4) {

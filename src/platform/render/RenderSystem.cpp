@@ -158,10 +158,14 @@ void RenderSystem::Draw(DrawList& list) {
     const SpritePlacer placer(view);
     TransformStore& store = TransformStore::Get();
     // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
-    // placement store several entries apart, so each placement is asked for a few entries early.
-    // A placement from memory takes 150-200 ns to come and a sprite about 10 ns to make, so the
-    // request goes out sixteen entries before it is read.
-    constexpr size_t kAhead = 16;
+    // placement store several entries apart, so each placement is asked for early. A placement
+    // from memory takes 150-200 ns to come (more while the machine is busy) and a sprite a few ns
+    // to make, so the request goes out 32 entries before it is read. Only the lines a current
+    // placement is read from are asked for: a walking unit brings its drawn parts up to date in
+    // its own step. The entries are read in order, but faster than the hardware fetches ahead
+    // on its own, so they are asked for too, a few lines beyond the placements' distance.
+    constexpr size_t kAhead = 32;
+    constexpr size_t kEntriesAhead = kAhead + 48;
     constexpr uint8_t kDraws = kRunning | kSprite | kShows;
     for (const Bucket& b : buckets_) {
         const Item* items = b.items.data();
@@ -193,6 +197,7 @@ void RenderSystem::Draw(DrawList& list) {
         };
         size_t i = 0;
         for (; i + kAhead < n; ++i) {
+            __builtin_prefetch(items + std::min(i + kEntriesAhead, n - 1));
             store.PrefetchWorld(items[i + kAhead].slot);
             step(i);
         }

@@ -288,3 +288,44 @@ TEST(TriggerEvents, AColliderInAFreedProxyStartsFromItsOwnOutline) {
     w.Step();
     EXPECT_EQ(heard->events, (std::vector<std::string>{"enter small"}));
 }
+
+// The push walks only switched-on colliders, and a crowd's walk asks ahead for their lines. Pools
+// of switched-off units sit between the live ones, so what must hold, in a small battle and in a
+// crowd, far past the first few dozen colliders: a live collider's moves still reach the
+// contacts, a switched-off one's do not, and one switched back on is pushed again.
+TEST(TriggerEvents, OnlySwitchedOnCollidersArePushedWhereverTheySitAmongTheOthers) {
+    for (const int crowd : {200, 1500}) {
+        SCOPED_TRACE(crowd);
+        TestWorld w;
+        std::vector<SceneObject*> units;
+        for (int i = 0; i < crowd; ++i) {
+            units.push_back(MakeCircle("unit", {100.0f + static_cast<float>(i % 50), 100.0f + static_cast<float>(i / 50)}, 0.1f, false));
+            if (i % 3 != 0) units.back()->SetActive(false); // a pool: most of it waits switched off
+        }
+        SceneObject* range = MakeCircle("range", {0, 0}, 1, true);
+        auto* heard = range->AddComponent<Listener>();
+        const size_t last = static_cast<size_t>((crowd - 2) / 3 * 3); // the last one switched on
+        SceneObject* live = units[last];
+        SceneObject* parked = units[last + 1];
+        live->SetName("live");
+        parked->SetName("parked");
+        w.Step(2);
+        ASSERT_TRUE(heard->events.empty());
+        live->GetTransform().SetPosition({0.5f, 0, 0});
+        parked->GetTransform().SetPosition({-0.5f, 0, 0});
+        w.Step();
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"enter live"}));
+        parked->SetActive(true);
+        w.Step();
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"enter live", "enter parked"}));
+        parked->GetTransform().SetPosition({-5, 0, 0});
+        live->SetActive(false);
+        live->GetTransform().SetPosition({5, 0, 0});
+        w.Step();
+        EXPECT_EQ(heard->events, (std::vector<std::string>{"enter live", "enter parked", "leave parked"}));
+        live->SetActive(true);
+        live->GetTransform().SetPosition({0.2f, 0, 0});
+        w.Step();
+        EXPECT_EQ(heard->events.back(), "enter live") << "switched back on, it is pushed again";
+    }
+}

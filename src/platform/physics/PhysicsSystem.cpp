@@ -27,6 +27,7 @@ void PhysicsSystem::Register(Collider* c) {
     if (owners_.size() <= id) {
         owners_.resize(id + 1);
         feed_.resize(id + 1);
+        outline_.resize(id + 1);
         live_.resize(id / 64 + 1);
         // A step's events are bounded by the contacts, not the colliders, but a step with as many
         // changes as colliders is rare enough to be the point where the lists grow.
@@ -35,6 +36,7 @@ void PhysicsSystem::Register(Collider* c) {
     }
     owners_[id] = {c, &c->GameObject()};
     feed_[id] = Feed{};
+    outline_[id] = Outline{};
     SetLive(id, false);
     c->proxy_ = id;
     c->registered_ = true;
@@ -49,26 +51,30 @@ void PhysicsSystem::Unregister(Collider* c) {
     c->registered_ = false;
 }
 
-PhysicsSystem::Feed PhysicsSystem::FeedOf(Collider* c) {
-    Feed f;
+void PhysicsSystem::Refill(ProxyId id, Collider* c) {
+    Feed& f = feed_[id];
+    Outline& o = outline_[id];
+    f = Feed{};
+    o = Outline{};
     f.slot = c->GameObject().GetTransform().Slot();
-    f.kind = kCircle;
     f.offset = c->Offset();
     if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
-        f.extent.x = circle->Radius();
+        o.extent.x = circle->Radius();
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        f.kind = kBox;
-        f.extent = box->Size();
+        o.box = true;
+        o.extent = box->Size();
+        f.pushedScale = kBoxMark;
     }
-    return f;
 }
 
 // The same outline as the collider's WorldShape, from the copied values.
-inline Shape PhysicsSystem::ShapeOf(const Feed& f) {
+inline Shape PhysicsSystem::ShapeOf(ProxyId id) const {
+    const Feed& f = feed_[id];
+    const Outline& o = outline_[id];
     const TransformStore::World& w = TransformStore::Get().WorldOf(f.slot);
     const Vec2 center = w.matrix.Apply(f.offset);
-    if (f.kind != kBox) return Shape::MakeCircle(center, f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
-    const Vec2 half{f.extent.x * std::fabs(w.scale.x) * 0.5f, f.extent.y * std::fabs(w.scale.y) * 0.5f};
+    if (!o.box) return Shape::MakeCircle(center, o.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y)));
+    const Vec2 half{o.extent.x * std::fabs(w.scale.x) * 0.5f, o.extent.y * std::fabs(w.scale.y) * 0.5f};
     return Shape::MakeBox(center, half, w.rotation);
 }
 
@@ -86,89 +92,60 @@ void PhysicsSystem::PushShapes() {
         PushShapesFrom<false>();
 }
 
-namespace {
-
-// The set bits of a word array in rising order, a proxy id at a time.
-class SetBits {
-public:
-    SetBits(const uint64_t* words, size_t count) : words_(words), count_(count), bits_(count ? words[0] : 0) {}
-    bool Next(ProxyId& id) {
-        while (bits_ == 0) {
-            if (++at_ >= count_) return false;
-            bits_ = words_[at_];
-        }
-        id = static_cast<ProxyId>(at_ * 64 + static_cast<size_t>(__builtin_ctzll(bits_)));
-        bits_ &= bits_ - 1;
-        return true;
-    }
-
-private:
-    const uint64_t* words_;
-    size_t count_;
-    size_t at_ = 0;
-    uint64_t bits_;
-};
-
-} // namespace
-
 template <bool kAskAhead>
 void PhysicsSystem::PushShapesFrom() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
-    SetBits walk(live_.data(), live_.size());
-    // A second walk runs kAhead live proxies in front, asking for their lines.
-    constexpr int kAhead = 16;
-    SetBits scout = walk;
-    if constexpr (kAskAhead) {
-        ProxyId skipped;
-        for (int k = 0; k < kAhead && scout.Next(skipped); ++k) {
-        }
-    }
-    for (ProxyId id; walk.Next(id);) {
-        if constexpr (kAskAhead) {
-            if (ProxyId next; scout.Next(next)) {
-                store.PrefetchWorld(feed[next].slot);
-                solver_.Prefetch(next);
+    const ProxyId n = static_cast<ProxyId>(feed_.size());
+    constexpr ProxyId kAhead = 16;
+    for (size_t word = 0; word < live_.size(); ++word) {
+        for (uint64_t bits = live_[word]; bits; bits &= bits - 1) {
+            const ProxyId id = static_cast<ProxyId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            if constexpr (kAskAhead) {
+                if (id + kAhead < n && IsLive(id + kAhead)) { // else its slot may be gone
+                    store.PrefetchWorld(feed[id + kAhead].slot);
+                    solver_.Prefetch(id + kAhead);
+                }
             }
-        }
-        Feed& f = feed[id];
-        if (f.kind != kCircle) {
-            solver_.SetShape(id, ShapeOf(f));
-            continue;
-        }
-        // Nearly every collider is a walking unit's circle: its outline is the one the solver
-        // has unless its size changed, so only the centre goes over. The same floats as ShapeOf.
-        const TransformStore::World& w = store.WorldOf(f.slot);
-        const Vec2 center = w.matrix.Apply(f.offset);
-        const float radius = f.extent.x * std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
-        if (radius == f.pushedRadius) {
-            solver_.MoveTo(id, center.x, center.y);
-        } else {
-            solver_.SetShape(id, Shape::MakeCircle(center, radius));
-            f.pushedRadius = radius;
+            Feed& f = feed[id];
+            if (f.pushedScale == kBoxMark) {
+                solver_.SetShape(id, ShapeOf(id));
+                continue;
+            }
+            // Nearly every collider is a walking unit's circle: its outline is the one the solver
+            // has unless its scale or size changed, so only the centre goes over. The same floats
+            // as ShapeOf.
+            const TransformStore::World& w = store.WorldOf(f.slot);
+            const Vec2 center = w.matrix.Apply(f.offset);
+            const float scale = std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
+            if (scale == f.pushedScale) {
+                solver_.MoveTo(id, center.x, center.y);
+            } else {
+                solver_.SetShape(id, Shape::MakeCircle(center, outline_[id].extent.x * scale));
+                f.pushedScale = scale;
+            }
         }
     }
 }
 
 void PhysicsSystem::Refeed(Collider* c) {
-    if (c->registered_ && feed_[c->proxy_].kind != kOff) feed_[c->proxy_] = FeedOf(c);
+    if (c->registered_ && IsLive(c->proxy_)) Refill(c->proxy_, c);
 }
 
 void PhysicsSystem::SetEnabled(Collider* c, bool enabled) {
     if (!c->registered_) return;
-    Feed& f = feed_[c->proxy_];
+    const ProxyId id = c->proxy_;
     if (enabled) {
-        if (f.kind != kOff) return;
-        f = FeedOf(c);
-        SetLive(c->proxy_, true);
-        solver_.SetShape(c->proxy_, ShapeOf(f));
-        solver_.SetEnabled(c->proxy_, true);
+        if (IsLive(id)) return;
+        Refill(id, c);
+        SetLive(id, true);
+        solver_.SetShape(id, ShapeOf(id));
+        solver_.SetEnabled(id, true);
     } else {
-        if (f.kind == kOff) return;
-        f.kind = kOff;
-        SetLive(c->proxy_, false);
+        if (!IsLive(id)) return;
+        SetLive(id, false);
         ++silencedSinceStep_;
-        solver_.SetEnabled(c->proxy_, false); // silent: no leave callbacks
+        solver_.SetEnabled(id, false); // silent: no leave callbacks
     }
 }
 
@@ -206,7 +183,8 @@ void PhysicsSystem::Physics() {
                 if (const Owner& o = owners[e.other]; o.collider) {
                     span(o.collider, sizeof(Component)); // its flags, handle and object
                     __builtin_prefetch(o.object);          // its handle ...
-                    span(&o.object->Tag(), sizeof(std::string)); // ... and tag
+                    // ... and, for an arrival, its tag (who it is decides whether it is kept)
+                    if (e.entered) span(&o.object->Tag(), sizeof(std::string));
                 }
             if (e.area != events[i + kLinesAhead - 1].area && e.area < known)
                 if (const Collider* a = owners[e.area].collider) span(a, sizeof(CircleCollider));
@@ -321,6 +299,7 @@ void PhysicsSystem::Reset() {
     ++silencedSinceStep_;
     owners_.clear();
     feed_.clear();
+    outline_.clear();
     live_.clear();
     liveCount_ = 0;
     events_.clear();

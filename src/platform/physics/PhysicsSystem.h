@@ -49,16 +49,22 @@ private:
     // What the per-frame shape push needs of each collider, copied out of it and kept by proxy:
     // the push then walks this array, the solver's proxies and (since colliders and their
     // placements are made together) the placement store in the same order, instead of visiting
-    // thousands of scattered objects.
-    enum : uint8_t { kOff, kCircle, kBox };
+    // thousands of scattered objects. A crowd's push is bound by the bytes it reads, so the feed
+    // holds only what a walking unit's circle needs each frame, four to a line; the outline's
+    // sizes wait apart (outline_) until its scale changes.
     struct Feed {
         uint32_t slot = 0; // in the placement store
-        uint8_t kind = kOff; // kOff: switched off, or no collider
-        Vec2 extent{};     // a circle's radius in x, a box's size
+        // A circle's scale (the larger of the placement's x and y) as the push last gave the
+        // solver its radius from; NaN (never equal) until then, and whenever the collider
+        // changes, which sends the next push the long way. kBoxMark for a box (never a scale).
+        float pushedScale = std::numeric_limits<float>::quiet_NaN();
         Vec2 offset{};
-        // A circle's radius as the solver last had it from the push; NaN (never equal) until then,
-        // and whenever the collider changes, which sends the next push the long way.
-        float pushedRadius = std::numeric_limits<float>::quiet_NaN();
+    };
+    static_assert(sizeof(Feed) == 16, "four feeds to a line");
+    static constexpr float kBoxMark = -1.0f;
+    struct Outline {
+        bool box = false;
+        Vec2 extent{}; // a circle's radius in x, a box's size
     };
     // Whose proxy it is. Dispatch needs both for every event; kept side by side, both lines can be
     // asked for as soon as the event is known, instead of the object only once the collider is in.
@@ -66,8 +72,8 @@ private:
         Collider* collider = nullptr;
         SceneObject* object = nullptr;
     };
-    static Feed FeedOf(Collider* c);
-    static Shape ShapeOf(const Feed& f);
+    void Refill(ProxyId id, Collider* c);
+    Shape ShapeOf(ProxyId id) const;
     void PushShapes();
     template <bool kAskAhead> void PushShapesFrom();
     void SetLive(ProxyId id, bool live) {
@@ -80,11 +86,13 @@ private:
         else
             --liveCount_;
     }
+    bool IsLive(ProxyId id) const { return live_[id / 64] >> (id % 64) & 1; }
     Collider* ColliderOf(ProxyId id) const { return id < owners_.size() ? owners_[id].collider : nullptr; }
 
     TriggerSolver solver_;
     std::vector<Feed> feed_;    // by proxy
-    // A bit per proxy, set while its feed is switched on. A battle keeps pools of switched-off
+    std::vector<Outline> outline_; // by proxy
+    // A bit per proxy, set while its collider is switched on (its feed holds nothing else). A battle keeps pools of switched-off
     // units and effects whose proxies outnumber the live ones; the push walks only the set bits.
     std::vector<uint64_t> live_;
     size_t liveCount_ = 0;

@@ -19,35 +19,42 @@ class TheRocket; // units/towers/
 
 class ThePlayer : public platform::Component {
 public:
-    // ---- given by the template ----
-    std::string m_strNamePlayer;                      // shown by the tower panel
+    // Declared in two parts: first what a tower's frame step and its range's callbacks read
+    // (from the template and of its working state), filling the lines right after the engine's
+    // own, then the rest. Two hundred towers stepped in a crowded frame otherwise read seven
+    // lines each, most of them for a word or two.
+
+    // ---- read every frame ----
     PLAYER_TYPE m_ePlayerType = Soldier_1;            // the template gives the kind
+    float m_quaGoalDirection = 0;  // facing the turret turns toward, degrees
+    platform::Ref<platform::SceneObject> m_tranPlayer;    // given: the turret, the part that turns
+    platform::Ref<platform::SceneObject> pEnemy; // current target
+    float m_fTimeResetShot = 0.5f; // countdown to the next ready state
+    float m_fTimeDelayShot = 0;    // seconds between shots, by kind
+    int m_iDamBullet = 0;          // damage of one shot at the current level
+    float angle = 0;               // last goal angle, degrees
+    // Enemies inside the range area, in order of entry.
+    platform::ArrivalList<platform::SceneObject> m_arrObjEnemy;
+    platform::Vec3 moveDirection;  // last turret-to-target difference
+    bool m_bShot = false;          // ready to fire
+    platform::Vec2 pLaserScale;    // last scale given to the laser
+    platform::Ref<platform::SceneObject> m_tranLaser;     // given: Soldier_1: the beam stretched to the target
+
+    // ---- given by the template ----
     LEVEL m_eLevel = Level_1;                         // raised by the tower panel and the level-up skill
+    int m_iPriceToSellMe = 10;     // working state: coins paid back on sale; Init sets half the build price
+    std::string m_strNamePlayer;                      // shown by the tower panel
     std::vector<platform::PictureId> m_spLevel;       // one picture per level, index = LEVEL
     platform::Ref<platform::SpriteDrawer> m_sLevel;   // shows the current level's picture
     platform::Ref<platform::SceneObject> m_objBeamBullet; // switched on at every direct shot
-    platform::Ref<platform::SceneObject> m_tranLaser;     // Soldier_1: the beam stretched to the target
     platform::Ref<platform::SceneObject> m_objRocket;     // Rocket: the tower's one rocket
     platform::Ref<platform::SceneObject> m_objExplosion;  // kept for the template; not used
-    platform::Ref<platform::SceneObject> m_tranPlayer;    // the turret, the part that turns
 
     // ---- working state ----
-    // Enemies inside the range area, in order of entry.
-    platform::ArrivalList<platform::SceneObject> m_arrObjEnemy;
-    float m_quaGoalDirection = 0;  // facing the turret turns toward, degrees
-    int m_iDamBullet = 0;          // damage of one shot at the current level
-    bool m_bShot = false;          // ready to fire
-    float m_fTimeDelayShot = 0;    // seconds between shots, by kind
-    float m_fTimeResetShot = 0.5f; // countdown to the next ready state
-    int m_iPriceToSellMe = 10;     // coins paid back on sale; Init sets half the build price
-    platform::Ref<platform::SceneObject> pEnemy; // current target
     platform::Ref<TheEnemy> m_theEnemy;          // the enemy hit by the last direct shot
     platform::Ref<TheRocket> m_theRocket;        // the rocket's component, taken at each launch
     platform::Ref<ThePlayer> m_thePlayer;        // this tower, handed to its rocket
     platform::Ref<platform::SceneObject> m_tranThis;
-    platform::Vec2 pLaserScale;    // last scale given to the laser
-    platform::Vec3 moveDirection;  // last turret-to-target difference
-    float angle = 0;               // last goal angle, degrees
 
     // ---- engine steps ----
     void Start() override;

@@ -15,15 +15,11 @@ void ScreenTiles::Reset(int width, int height) {
 }
 
 void ScreenTiles::Mark(int x0, int y0, int x1, int y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-    const int c0 = x0 / kTile, c1 = (x1 - 1) / kTile, r0 = y0 / kTile, r1 = (y1 - 1) / kTile;
-    for (int r = r0; r <= r1; ++r) {
+    Span t;
+    if (!SpanOf(x0, y0, x1, y1, width_, height_, t)) return;
+    for (int r = t.r0; r <= t.r1; ++r) {
         uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-        for (int c = c0; c <= c1; ++c) {
+        for (int c = t.c0; c <= t.c1; ++c) {
             marked_ += row[c] == 0;
             row[c] = 1;
         }
@@ -31,30 +27,22 @@ void ScreenTiles::Mark(int x0, int y0, int x1, int y1) {
 }
 
 bool ScreenTiles::AnyIn(int x0, int y0, int x1, int y1) const {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
-    if (x0 >= x1 || y0 >= y1 || marked_ == 0) return false;
-    const int c0 = x0 / kTile, c1 = (x1 - 1) / kTile, r0 = y0 / kTile, r1 = (y1 - 1) / kTile;
-    for (int r = r0; r <= r1; ++r) {
+    Span t;
+    if (marked_ == 0 || !SpanOf(x0, y0, x1, y1, width_, height_, t)) return false;
+    for (int r = t.r0; r <= t.r1; ++r) {
         const uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-        for (int c = c0; c <= c1; ++c)
+        for (int c = t.c0; c <= t.c1; ++c)
             if (row[c]) return true;
     }
     return false;
 }
 
 bool ScreenTiles::AllIn(int x0, int y0, int x1, int y1) const {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
-    if (x0 >= x1 || y0 >= y1) return true;
-    const int c0 = x0 / kTile, c1 = (x1 - 1) / kTile, r0 = y0 / kTile, r1 = (y1 - 1) / kTile;
-    for (int r = r0; r <= r1; ++r) {
+    Span t;
+    if (!SpanOf(x0, y0, x1, y1, width_, height_, t)) return true;
+    for (int r = t.r0; r <= t.r1; ++r) {
         const uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-        for (int c = c0; c <= c1; ++c)
+        for (int c = t.c0; c <= t.c1; ++c)
             if (!row[c]) return false;
     }
     return true;

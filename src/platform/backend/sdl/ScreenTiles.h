@@ -20,6 +20,21 @@ public:
         bool operator==(const Rect&) const = default;
     };
 
+    // The tiles, first to last column and row, that the pixels from (x0, y0) up to, not including,
+    // (x1, y1) touch on a screen of this size; false when none do.
+    struct Span {
+        int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    };
+    static bool SpanOf(int x0, int y0, int x1, int y1, int width, int height, Span& out) {
+        x0 = x0 > 0 ? x0 : 0;
+        y0 = y0 > 0 ? y0 : 0;
+        x1 = x1 < width ? x1 : width;
+        y1 = y1 < height ? y1 : height;
+        if (x0 >= x1 || y0 >= y1) return false;
+        out = {x0 / kTile, (x1 - 1) / kTile, y0 / kTile, (y1 - 1) / kTile};
+        return true;
+    }
+
     // Forgets every mark, for a screen of this many pixels.
     void Reset(int width, int height);
     // The pixels from (x0, y0) up to, not including, (x1, y1) were drawn over; what lies off the

@@ -23,15 +23,11 @@ void TileSignatures::Reset(int width, int height) {
 }
 
 void TileSignatures::Add(int x0, int y0, int x1, int y1, uint64_t signature) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-    const int c0 = x0 / kTile, c1 = (x1 - 1) / kTile, r0 = y0 / kTile, r1 = (y1 - 1) / kTile;
-    for (int r = r0; r <= r1; ++r) {
+    ScreenTiles::Span t;
+    if (!ScreenTiles::SpanOf(x0, y0, x1, y1, width_, height_, t)) return;
+    for (int r = t.r0; r <= t.r1; ++r) {
         uint64_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-        for (int c = c0; c <= c1; ++c) row[c] = Mix(row[c], signature);
+        for (int c = t.c0; c <= t.c1; ++c) row[c] = Mix(row[c], signature);
     }
 }
 

@@ -341,6 +341,22 @@ std::vector<Uint32> WindowPixels(SdlBackend& backend) {
     return pixels;
 }
 
+// Draws the list as a kept window would, then again after an expose event, which makes the backend
+// draw the whole frame: whether the two give the same pixels.
+bool SameAsDrawnWhole(SdlBackend& backend, const DrawList& l) {
+    backend.Render(l);
+    const std::vector<Uint32> kept = WindowPixels(backend);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(backend.Window());
+    SDL_PushEvent(&exposed);
+    RawInput in;
+    backend.PollInput(in);
+    backend.Render(l);
+    return WindowPixels(backend) == kept;
+}
+
 // The software renderer's window keeps its pixels, so a frame puts back from the still layer only
 // the tiles the last frame's moving part drew over. Whatever moves, turns, fills or fades, each
 // frame must be what drawing it whole gives: the same list drawn again after the window was
@@ -366,17 +382,7 @@ void CheckKeptWindow(SdlBackend& backend) {
         // A panel on top, copied whole where it is opaque: it holds for a few frames, moves, and
         // is closed now and then, when what it covered must come back.
         if (f % 5 != 4) l.Add(Sprite(PictureRegistry::Intern("Demo/Tower"), 900 + (f / 5) * 40.0f, 700, 256, 320));
-        backend.Render(l);
-        const std::vector<Uint32> kept = WindowPixels(backend);
-        SDL_Event exposed{};
-        exposed.type = SDL_WINDOWEVENT;
-        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-        exposed.window.windowID = SDL_GetWindowID(backend.Window());
-        SDL_PushEvent(&exposed);
-        RawInput in;
-        backend.PollInput(in);
-        backend.Render(l);
-        if (WindowPixels(backend) != kept) ++wrong;
+        if (!SameAsDrawnWhole(backend, l)) ++wrong;
     }
     const size_t partial = backend.StillLayer() ? backend.StillLayer()->PartialPuts() - partialBefore : 0;
     Check(partial >= 10, "frames put back only the tiles drawn over (" + std::to_string(partial) + " of 16)");
@@ -415,17 +421,7 @@ void CheckChangedTilesOnly(SdlBackend& backend) {
             if (sprite.fill == FillMethod::Radial360) sprite.fillAmount += f * 0.0011f;
             l.Add(sprite);
         }
-        backend.Render(l);
-        const std::vector<Uint32> kept = WindowPixels(backend);
-        SDL_Event exposed{};
-        exposed.type = SDL_WINDOWEVENT;
-        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-        exposed.window.windowID = SDL_GetWindowID(backend.Window());
-        SDL_PushEvent(&exposed);
-        RawInput in;
-        backend.PollInput(in);
-        backend.Render(l);
-        if (WindowPixels(backend) != kept) {
+        if (!SameAsDrawnWhole(backend, l)) {
             ++wrong;
             differing.push_back(f);
         }

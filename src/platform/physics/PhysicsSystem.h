@@ -81,7 +81,7 @@ private:
         uint32_t tag = 0;      // TriggerOther::TagKeyOf the object's tag ...
         uint32_t tagEpoch = 0; // ... as of this SceneObject::TagEpoch (its low half)
     };
-    static_assert(sizeof(Owner) == 32, "two records to a line");
+    static_assert(sizeof(Owner) <= 32, "two records to a line at least");
     // The record of the other side, its tag brought up to date first.
     static bool TagStale(const Owner& o) { return o.tagEpoch != static_cast<uint32_t>(SceneObject::TagEpoch()); }
     static void RetakeTag(Owner& o);

@@ -56,7 +56,7 @@ struct Case {
     uint8_t flips = 0;
 };
 
-void ExpectSame(const SpriteEntry& e, const TransformStore::World& t, const CameraView& view, const std::string& what) {
+void ExpectSame(const SpriteEntry& e, const TransformStore::Drawn& t, const CameraView& view, const std::string& what) {
     DrawSprite plain, wide;
     std::memset(static_cast<void*>(&wide), 0xab, sizeof wide); // nothing may be left from before
     const bool shown = PlainSpritePlacer(view).Place(e, t, &plain);
@@ -79,13 +79,8 @@ SpriteEntry Entry(float width, float height, uint8_t flips) {
     return e;
 }
 
-TransformStore::World Placement(float tx, float ty, float sx, float sy) {
-    TransformStore::World t;
-    t.matrix.tx = tx;
-    t.matrix.ty = ty;
-    t.rotation = 33.5f;
-    t.scale = {sx, sy, 1};
-    return t;
+TransformStore::Drawn Placement(float tx, float ty, float sx, float sy) {
+    return {tx, ty, sx, sy, 33.5f};
 }
 
 TEST(SpritePlaceTest, FourLanesPlaceEdgeCasesExactlyAsThePlainForm) {
@@ -132,7 +127,7 @@ TEST(SpritePlaceTest, FourLanesPlaceRandomSpritesExactlyAsThePlainForm) {
     for (int i = 0; i < 20000; ++i) {
         const CameraView view{place(rng) * 0.1f, place(rng) * 0.1f, 20 + 100 * std::fabs(scale(rng))};
         const SpriteEntry e = Entry(size(rng), size(rng), static_cast<uint8_t>(flips(rng) * SpriteEntry::kFlipX));
-        const TransformStore::World t = Placement(place(rng), place(rng), scale(rng), scale(rng));
+        const TransformStore::Drawn t = Placement(place(rng), place(rng), scale(rng), scale(rng));
         ExpectSame(e, t, view, "case " + std::to_string(i));
         DrawSprite s;
         shown += PlainSpritePlacer(view).Place(e, t, &s);

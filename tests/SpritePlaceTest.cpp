@@ -56,13 +56,19 @@ struct Case {
     uint8_t flips = 0;
 };
 
+// The four-lane form both ways a sprite is written: kept in the cache and streamed past it.
 void ExpectSame(const SpriteEntry& e, const TransformStore::Drawn& t, const CameraView& view, const std::string& what) {
-    DrawSprite plain, wide;
+    DrawSprite plain;
+    alignas(64) DrawSprite wide, streamed;
     std::memset(static_cast<void*>(&wide), 0xab, sizeof wide); // nothing may be left from before
+    std::memset(static_cast<void*>(&streamed), 0xcd, sizeof streamed);
     const bool shown = PlainSpritePlacer(view).Place(e, t, &plain);
     ASSERT_EQ(WideSpritePlacer(view).Place(e, t, &wide), shown) << what;
+    ASSERT_EQ(WideSpritePlacer(view).Place<SpriteStore::Streamed>(e, t, &streamed), shown) << what;
+    WideSpritePlacer::Fence();
     if (shown) {
         EXPECT_EQ(Differences(plain, wide), "") << what;
+        EXPECT_EQ(Differences(plain, streamed), "") << what << " (streamed)";
     }
 }
 

@@ -213,7 +213,9 @@ public:
     void EnsurePlaced(uint32_t s) {
         if (!(heads_[s].flags & kPlaced)) Ensure(s);
     }
-    [[gnu::always_inline]] void PrefetchHead(uint32_t s) const { __builtin_prefetch(&heads_[s]); }
+    // Whether entries are placed, for a walk testing thousands in a row (see PlacedView).
+    class PlacedView;
+    PlacedView Placed() const;
     static Drawn DrawnOf(const World& w) { return {w.matrix.tx, w.matrix.ty, w.scale.x, w.scale.y, w.rotation}; }
 
 private:
@@ -325,6 +327,19 @@ private:
 
     static TransformStore store_;
 };
+
+// It holds the heads' address, which stays put until an entry is allocated: a walk that may
+// allocate takes a fresh view after. Asking the store itself each time would read that address
+// again for every entry, as the compiler cannot tell the walk's own writes do not move it.
+class TransformStore::PlacedView {
+public:
+    explicit PlacedView(const Head* heads) : heads_(heads) {}
+    [[gnu::always_inline]] bool operator()(uint32_t s) const { return heads_[s].flags & kPlaced; }
+
+private:
+    const Head* heads_;
+};
+inline TransformStore::PlacedView TransformStore::Placed() const { return PlacedView(heads_.data()); }
 
 SIEGELINE_CONSTINIT inline TransformStore TransformStore::store_;
 

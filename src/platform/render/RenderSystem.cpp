@@ -186,67 +186,80 @@ void RenderSystem::Draw(DrawList& list) {
     const CameraView view{c.x, c.y, cam->PixelsPerUnit()};
     const SpritePlacer placer(view);
     TransformStore& store = TransformStore::Get();
-    // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
-    // placement store several entries apart. A sprite's own copy of its placement lies beside its
-    // entry, so the walk reads entries and copies in order and asks the store only whether the
-    // placement is current (eight to a line, and a walking unit brings its drawn parts up to date
-    // in its own step). That head is asked for early: from memory it takes 150-200 ns to come
-    // (more while the machine is busy) and a sprite a few ns to make, so the request goes out 32
-    // entries before it is read. The entries and copies are read in order, but faster than the
-    // hardware fetches ahead on its own, so they are asked for too, beyond the heads' distance.
-    constexpr size_t kAhead = 32;
-    constexpr size_t kEntriesAhead = kAhead + 48;
-    constexpr uint8_t kDraws = kRunning | kSprite | kShows;
     for (const Bucket& b : buckets_) {
-        const Item* items = b.items.data();
-        const TransformStore::Drawn* places = b.places.data();
-        const size_t n = b.items.size();
-        if (n == 0) continue;
-        // A bucket's sprites go straight into room made for all of them at once; the places of
-        // those off the screen are given back at the end.
-        size_t first = list.sprites.size();
-        DrawSprite* sprites = list.sprites.Extend(n);
-        DrawCommand* commands = list.commands.Extend(n);
-        size_t made = 0;
-        auto step = [&](size_t i) __attribute__((always_inline)) {
-            const Item& item = items[i];
-            if ((item.flags & kDraws) == kDraws) {
-                bool shown;
-                if (item.flags & kKept) {
-                    store.EnsurePlaced(item.slot); // which writes the copy, if it was out of date
-                    shown = placer.Place(item, places[i], sprites + made);
-                } else {
-                    shown = placer.Place(item, TransformStore::DrawnOf(store.WorldOf(item.slot)), sprites + made);
-                }
-                if (shown) {
-                    commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
-                    ++made;
-                }
-            } else if ((item.flags & (kRunning | kSprite)) == kRunning) {
-                // Anything else adds what it likes, after what this bucket has drawn so far.
-                list.sprites.Truncate(first + made);
-                list.commands.Truncate(list.commands.size() - (n - made));
-                b.drawables[i]->Emit(list, view);
-                first = list.sprites.size();
-                sprites = list.sprites.Extend(n);
-                commands = list.commands.Extend(n);
-                made = 0;
-            }
-        };
-        size_t i = 0;
-        for (; i + kAhead < n; ++i) {
-            const size_t ahead = std::min(i + kEntriesAhead, n - 1);
-            __builtin_prefetch(items + ahead);
-            __builtin_prefetch(places + ahead);
-            const Item& next = items[i + kAhead];
-            if (next.flags & kKept) store.PrefetchHead(next.slot);
-            else store.PrefetchWorld(next.slot);
-            step(i);
+        if (b.items.empty()) continue;
+        // A crowd's sprites (several megabytes at 10,000 units) cannot stay in the cache until a
+        // backend reads them, so they are streamed past it; a scene's few stay there for it.
+        if (b.items.size() >= kStreamedFrom) {
+            DrawBucket<SpriteStore::Streamed>(b, list, placer, view, store);
+            SpritePlacer::Fence();
+        } else {
+            DrawBucket<SpriteStore::Cached>(b, list, placer, view, store);
         }
-        for (; i < n; ++i) step(i);
-        list.sprites.Truncate(first + made);
-        list.commands.Truncate(list.commands.size() - (n - made));
     }
+}
+
+template <SpriteStore kStore>
+void RenderSystem::DrawBucket(const Bucket& b, DrawList& list, const SpritePlacer& placer, const CameraView& view,
+                              TransformStore& store) {
+    static_assert(DrawArray<DrawSprite>::kAlign % 16 == 0 && sizeof(DrawSprite) % 16 == 0,
+                  "every sprite of a draw array lies on 16 bytes, as streamed writes need");
+    // Entries sit in drawing order, their placements in creation order, several entries apart.
+    // So a sprite reads its placement from the copy the store keeps beside its entry, in the
+    // walk's own order, once the store's head says the placement is current (a walking unit
+    // brings its drawn parts up to date in its own step, so it nearly always is). Entries and
+    // copies are read faster than the hardware fetches ahead on its own, so they are asked for
+    // 80 entries ahead: a line from memory takes 150-200 ns to come (more while the machine is
+    // busy) and a sprite a few ns to make. The heads, 8 bytes apiece and a unit's parts side by
+    // side, come in order at the hardware's own pace.
+    constexpr size_t kAhead = 80;
+    constexpr uint8_t kDraws = kRunning | kSprite | kShows;
+    const Item* items = b.items.data();
+    const TransformStore::Drawn* places = b.places.data();
+    const size_t n = b.items.size();
+    // A bucket's sprites go straight into room made for all of them at once; the places of
+    // those off the screen are given back at the end.
+    size_t first = list.sprites.size();
+    DrawSprite* sprites = list.sprites.Extend(n);
+    DrawCommand* commands = list.commands.Extend(n);
+    size_t made = 0;
+    TransformStore::PlacedView placed = store.Placed();
+    auto step = [&](size_t i) __attribute__((always_inline)) {
+        const Item& item = items[i];
+        if ((item.flags & kDraws) == kDraws) {
+            bool shown;
+            if (item.flags & kKept) {
+                if (!placed(item.slot)) store.EnsurePlaced(item.slot); // which writes the copy too
+                shown = placer.template Place<kStore>(item, places[i], sprites + made);
+            } else {
+                shown = placer.template Place<kStore>(item, TransformStore::DrawnOf(store.WorldOf(item.slot)),
+                                                      sprites + made);
+            }
+            if (shown) {
+                commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
+                ++made;
+            }
+        } else if ((item.flags & (kRunning | kSprite)) == kRunning) {
+            // Anything else adds what it likes, after what this bucket has drawn so far.
+            list.sprites.Truncate(first + made);
+            list.commands.Truncate(list.commands.size() - (n - made));
+            b.drawables[i]->Emit(list, view);
+            first = list.sprites.size();
+            sprites = list.sprites.Extend(n);
+            commands = list.commands.Extend(n);
+            made = 0;
+            placed = store.Placed();
+        }
+    };
+    size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        __builtin_prefetch(items + i + kAhead);
+        __builtin_prefetch(places + i + kAhead);
+        step(i);
+    }
+    for (; i < n; ++i) step(i);
+    list.sprites.Truncate(first + made);
+    list.commands.Truncate(list.commands.size() - (n - made));
 }
 
 void RenderSystem::Reset() {

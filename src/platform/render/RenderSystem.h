@@ -62,6 +62,11 @@ private:
     Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);
     static void Compact(Bucket& b);
+    // From this many entries on, a bucket's sprites are streamed past the cache.
+    static constexpr size_t kStreamedFrom = 1024;
+    template <SpriteStore kStore>
+    static void DrawBucket(const Bucket& b, DrawList& list, const SpritePlacer& placer, const CameraView& view,
+                           TransformStore& store);
     // Where the store keeps a sprite's copy follows the entry when it moves.
     static void Keep(Bucket& b, size_t i);
     static void Moved(Bucket& b, size_t i);

@@ -76,12 +76,19 @@ inline bool PlaceSpritePlain(const SpriteEntry& e, const TransformStore::Drawn& 
     return true;
 }
 
+// How a placed sprite is written: kept in the cache for whoever reads it next, or sent on to memory
+// past it, for a list too long to stay there anyway (it then takes no cache room from what the
+// walk reads, and its lines are not fetched first only to be overwritten whole).
+enum class SpriteStore { Cached, Streamed };
+
 class PlainSpritePlacer {
 public:
     explicit PlainSpritePlacer(const CameraView& view) : view_(view) {}
+    template <SpriteStore = SpriteStore::Cached>
     bool Place(const SpriteEntry& e, const TransformStore::Drawn& t, DrawSprite* s) const {
         return PlaceSpritePlain(e, t, view_, *s);
     }
+    static void Fence() {}
 
 private:
     CameraView view_;
@@ -107,6 +114,9 @@ public:
         for (int f = 0; f < 4; ++f) tails_[f] = _mm_setr_epi32((f & 1) | ((f >> 1) << 8), 0x3f800000, 0, 1);
     }
 
+    // Streamed, `s` must lie on 16 bytes (a draw array's sprites lie on whole lines), and the
+    // writes are ordered for other threads only after a store fence (Fence below).
+    template <SpriteStore kStore = SpriteStore::Cached>
     [[gnu::always_inline]] bool Place(const SpriteEntry& e, const TransformStore::Drawn& t, DrawSprite* s) const {
         const __m128 zero = _mm_setzero_ps();
         const __m128 scale = Pair(&t.sx); // sx, sy, 0, 0
@@ -127,12 +137,20 @@ public:
         const int negative = _mm_movemask_ps(_mm_cmplt_ps(scale, zero));
         const int flips = ((e.flags / SpriteEntry::kFlipX) ^ negative) & 3;
         auto* to = reinterpret_cast<__m128i*>(s);
-        _mm_storeu_si128(to, q0);
-        _mm_storeu_si128(to + 1, _mm_castps_si128(q1));
-        _mm_storeu_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
-        _mm_storeu_si128(to + 3, tails_[flips]);
+        if constexpr (kStore == SpriteStore::Streamed) {
+            _mm_stream_si128(to, q0);
+            _mm_stream_si128(to + 1, _mm_castps_si128(q1));
+            _mm_stream_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
+            _mm_stream_si128(to + 3, tails_[flips]);
+        } else {
+            _mm_storeu_si128(to, q0);
+            _mm_storeu_si128(to + 1, _mm_castps_si128(q1));
+            _mm_storeu_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
+            _mm_storeu_si128(to + 3, tails_[flips]);
+        }
         return true;
     }
+    static void Fence() { _mm_sfence(); }
 
 private:
     static __m128 Pair(const float* p) {

@@ -52,6 +52,37 @@ TEST_F(AtomicFileTest, FailedReplaceRemovesTemporaryFileAndKeepsTarget) {
     EXPECT_EQ(folder_.Read("target/inside.txt"), "keep me");
 }
 
+// A save whose folder flush waits is in place at once; the folder is flushed at the next flush of
+// the deferred folders or with the next save made durable at once there, and only then. A folder
+// that went away in between is named when its flush fails.
+TEST_F(AtomicFileTest, ADeferredFolderFlushIsOwedUntilSomeFlushCarriesIt) {
+    using platform::FlushDeferredFolders;
+    using platform::FolderFlush;
+    platform::FlushDeferredFolders(); // nothing owed from other tests
+    TestFolder a, b;
+    ASSERT_TRUE(WriteFileAtomic(a / "store.kv", "one", FolderFlush::Deferred));
+    ASSERT_TRUE(WriteFileAtomic(a / "store.kv", "two", FolderFlush::Deferred));
+    EXPECT_EQ(ReadFile(a / "store.kv"), "two");
+    EXPECT_EQ(a.Entries(), std::vector<std::string>{"store.kv"});
+    ASSERT_TRUE(WriteFileAtomic(b / "store.kv", "one", FolderFlush::Deferred));
+    ASSERT_TRUE(WriteFileAtomic(b / "progress.xml", "won", FolderFlush::Now));
+
+    std::filesystem::remove_all(a.Path());
+    std::filesystem::remove_all(b.Path());
+    Log::ClearCaptured();
+    FlushDeferredFolders();
+    EXPECT_TRUE(Log::CapturedContains("could not flush the save folder " + a.Path().string()));
+    EXPECT_FALSE(Log::CapturedContains(b.Path().string())) << "the durable save flushed that folder already";
+    EXPECT_EQ(std::count_if(Log::Captured().begin(), Log::Captured().end(),
+                            [](const std::string& l) { return l.find("could not flush") != std::string::npos; }),
+              1)
+        << "one folder, flushed once however many saves it owed";
+
+    Log::ClearCaptured();
+    FlushDeferredFolders();
+    EXPECT_TRUE(Log::Captured().empty()) << "nothing is owed twice";
+}
+
 TEST_F(AtomicFileTest, ReadFileMissesAndRefusals) {
     EXPECT_EQ(ReadFile(folder_ / "missing"), std::nullopt);
     EXPECT_FALSE(Log::CapturedContains("missing")) << "a plain miss is for the caller to report";

@@ -329,3 +329,59 @@ TEST(TriggerEvents, OnlySwitchedOnCollidersArePushedWhereverTheySitAmongTheOther
         EXPECT_EQ(heard->events.back(), "enter live") << "switched back on, it is pushed again";
     }
 }
+
+// A collider that stands still is passed by in the push until something of it changes. Whatever
+// the change (its own placement, a parent's, its outline, two colliders sharing one placement),
+// the next step must see it: each case stands still for a few frames first, then changes once.
+TEST(TriggerEvents, AStandingColliderIsPushedAgainWhateverChangesIt) {
+    struct Case {
+        const char* what;
+        std::function<SceneObject*()> build; // returns what `change` works on
+        std::function<void(SceneObject*)> change;
+        std::vector<std::string> heard;
+    };
+    auto child = [](SceneObject* parent) {
+        SceneObject* o = MakeCircle("mover", {0, 0}, 0.5f, false, parent);
+        o->GetTransform().SetLocalPosition({0, 0, 0});
+        return o;
+    };
+    const std::vector<Case> cases = {
+        {"moved itself", [] { return MakeCircle("mover", {3, 0}, 0.2f, false); },
+         [](SceneObject* o) { o->GetTransform().SetPosition({0.5f, 0, 0}); }, {"enter mover"}},
+        {"its parent moved", [&] { SceneObject* p = Engine::Get().CreateObject("parent"); p->GetTransform().SetPosition({3, 0, 0}); child(p); return p; },
+         [](SceneObject* p) { p->GetTransform().SetPosition({0.5f, 0, 0}); }, {"enter mover"}},
+        {"its parent grew", [&] { SceneObject* p = Engine::Get().CreateObject("parent"); p->GetTransform().SetPosition({2, 0, 0}); child(p); return p; },
+         [](SceneObject* p) { p->GetTransform().SetLocalScale({3, 3, 1}); }, {"enter mover"}},
+        {"its parent turned a box", [] {
+             SceneObject* p = Engine::Get().CreateObject("parent");
+             p->GetTransform().SetPosition({2.5f, 0, 0});
+             p->GetTransform().SetRotation(90);
+             SceneObject* o = Engine::Get().CreateObject("mover", p);
+             o->AddComponent<BoxCollider>()->SetSize({4, 0.2f});
+             return p; },
+         [](SceneObject* p) { p->GetTransform().SetRotation(0); }, {"enter mover"}},
+        {"its radius grew", [] { return MakeCircle("mover", {2, 0}, 0.2f, false); },
+         [](SceneObject* o) { o->GetComponent<CircleCollider>()->SetRadius(1.5f); }, {"enter mover"}},
+        {"its offset changed", [] { return MakeCircle("mover", {3, 0}, 0.2f, false); },
+         [](SceneObject* o) { o->GetComponent<CircleCollider>()->SetOffset({-2.5f, 0}); }, {"enter mover"}},
+        {"two colliders on one placement", [] {
+             SceneObject* o = MakeCircle("mover", {3, 0}, 0.2f, false);
+             o->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f});
+             return o; },
+         [](SceneObject* o) { o->GetTransform().SetPosition({0.5f, 0, 0}); }, {"enter mover", "enter mover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        SceneObject* range = MakeCircle("range", {0, 0}, 1, true);
+        auto* heard = range->AddComponent<Listener>();
+        SceneObject* subject = c.build();
+        w.Step(3);
+        ASSERT_TRUE(heard->events.empty());
+        c.change(subject);
+        w.Step();
+        EXPECT_EQ(heard->events, c.heard);
+        w.Step(2);
+        EXPECT_EQ(heard->events, c.heard) << "and stands still again";
+    }
+}

@@ -1,5 +1,6 @@
 // The per-world progress files: where they live, reading and writing them by position, the copy
 // of the shipped defaults on first start, and what happens to a damaged file.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/PersistentFolder.h"
 #include "platform/storage/Resources.h"
 
@@ -92,6 +94,41 @@ TEST_F(ProgressFile, ReadsMarksAndStarsByPositionAndWritesOnlyItsOwnColumn) {
     EXPECT_NE(saved.find("<B>"), std::string::npos);
     // Saving world 1 never touched anyone else's file.
     EXPECT_FALSE(folder_->Exists("UserData_1.xml"));
+}
+
+namespace {
+std::vector<std::string> replaced;
+void NoteReplaced(const std::string& path) { replaced.push_back(path); }
+} // namespace
+
+// A win's stars and mark go into the file in one replacement; values the file already holds are
+// not written again; a file changed behind the game's back is read again, not remembered.
+TEST_F(ProgressFile, AWinIsOneWriteAndAFileIsReadAsItNowIs) {
+    dir_.Write("UserData_2.xml", kThreeLevels);
+    TheIndexLevelManager::INDEX_WORKD = 1;
+    replaced.clear();
+    SetSavedFileListener(&NoteReplaced);
+    TheLoadXmlManager::SaveStarsAndMarksToXml({1, 2, 3}, {3, 3, 2});
+    EXPECT_EQ(replaced, (std::vector<std::string>{dir_ / "UserData_2.xml"}));
+    EXPECT_EQ(Stars(1), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Marks(1), (std::vector<int>{3, 3, 2}));
+    EXPECT_NE(dir_.Read("UserData_2.xml").find("<note keep=\"yes\">first</note>"), std::string::npos);
+
+    replaced.clear();
+    Log::ClearCaptured();
+    TheLoadXmlManager::SaveStarsAndMarksToXml({1, 2, 3}, {3, 3, 2});
+    TheLoadXmlManager::SaveStarWorldToXml({1, 2, 3});
+    SetSavedFileListener(nullptr);
+    EXPECT_TRUE(replaced.empty()) << "nothing new to write";
+    EXPECT_EQ(std::count(Log::Captured().begin(), Log::Captured().end(), "SAVE STAR DONE !"), 3);
+
+    // Same length, one digit different: what the file says now is what counts.
+    std::string edited = dir_.Read("UserData_2.xml");
+    const size_t star = edited.find("<s>1</s>");
+    ASSERT_NE(star, std::string::npos);
+    edited[star + 3] = '0';
+    dir_.Write("UserData_2.xml", edited);
+    EXPECT_EQ(Stars(1), (std::vector<int>{0, 2, 3}));
 }
 
 TEST_F(ProgressFile, AShortListWritesWhatItCoversAndKeepsTheRest) {

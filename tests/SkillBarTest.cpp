@@ -163,6 +163,16 @@ TEST(SkillBar, OverlaysStayDarkWhileTheTimeLeftExceedsTheFullTimeThenDrainAndSto
     }
     // Once empty the timer stops counting, so the skill stays just below ready, not far below.
     EXPECT_GT(b.bar->m_fTimeReset_Freeze, -0.1f);
+
+    // With every overlay empty there is nothing to count down; a use starts the count again.
+    b.At(20);
+    b.Press(Freeze);
+    const double used = GameTime::Time();
+    b.At(used + 5);
+    EXPECT_NEAR(b.OverlayOf(Freeze).FillAmount(), 0.5f, 0.01f);
+    b.At(used + 10.5);
+    EXPECT_EQ(b.OverlayOf(Freeze).FillAmount(), 0.0f);
+    EXPECT_GT(b.bar->m_fTimeReset_Freeze, -0.1f);
 }
 
 TEST(SkillBar, FreezeSlowsTheEnemiesUnderTheIceAndIgnoresPressesWhileItLasts) {

@@ -155,6 +155,29 @@ TEST(TowerUnit, TurretTurnsSixDegreesPerFrameWhateverTheFrameTime) {
     EXPECT_NEAR(WrapDegrees(turret.Rotation()), 0.0f, 1e-3f);
 }
 
+TEST(TowerUnit, ATowerWithNothingInRangeRestsAndActsTheFrameAnEnemyComesIn) {
+    for (PLAYER_TYPE kind : {Soldier_1, Canon}) {
+        Towers t;
+        ThePlayer* tower = t.Build(kind);
+        t.w.StepSeconds(2.0); // loaded, and the turret has come round to its goal
+        Transform& turret = tower->m_tranPlayer->GetTransform();
+        const float rest = turret.Rotation();
+        TheEnemy* first = t.Enemy({-1.0f, 0}); // the goal facing is 90
+        t.w.Step();
+        EXPECT_EQ(first->m_iHeart, 100000 - tower->m_iDamBullet) << ThePlayer::NameOf(kind);
+        EXPECT_NEAR(WrapDegrees(turret.Rotation() - rest), 6.0f, 1e-3f) << ThePlayer::NameOf(kind);
+
+        // Once it has left and the tower has settled again, the next one in is shot at once too.
+        first->GetTransform().SetPosition({9, 0, 0});
+        t.w.StepSeconds(4.0);
+        const int firstHeart = first->m_iHeart;
+        TheEnemy* second = t.Enemy({0, 1.0f});
+        t.w.Step();
+        EXPECT_EQ(second->m_iHeart, 100000 - tower->m_iDamBullet) << ThePlayer::NameOf(kind);
+        EXPECT_EQ(first->m_iHeart, firstHeart) << ThePlayer::NameOf(kind);
+    }
+}
+
 TEST(TowerUnit, DropsATargetThatLeftPlayInsideTheRange) {
     Towers t;
     ThePlayer* tower = t.Build(Soldier_3);

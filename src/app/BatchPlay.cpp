@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/StaticState.h"
 #include "platform/core/Template.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/Game.h"
 
@@ -41,6 +42,12 @@ BatchPlay::BatchPlay(const CommandLine& pOptions, KeyValueStore& pPrefs)
     }
     level_ = options_.levelsFrom;
     seed_ = options_.seedsFrom;
+    prefs_.SetFolderFlush(FolderFlush::Deferred);
+}
+
+BatchPlay::~BatchPlay() {
+    FlushDeferredFolders();
+    prefs_.SetFolderFlush(FolderFlush::Now);
 }
 
 std::string BatchPlay::Combination() const {
@@ -86,6 +93,7 @@ std::string BatchPlay::StartNext(GameLaunch& pLaunch) {
 }
 
 std::string BatchPlay::Record(const std::string& pResultLine) {
+    FlushDeferredFolders();
     ++battles_;
     if (pResultLine.rfind("result: win", 0) == 0) ++wins_;
     stars_ += static_cast<int>(Field(pResultLine, "stars"));

@@ -18,13 +18,21 @@ struct GameLaunch;
 
 class BatchPlay {
 public:
+    // While the batch runs, the store's saves flush their folder only before a result line goes
+    // out (and at the end): the store is set back at every battle's start, and each save would
+    // otherwise wait twice for the disk. Each save still reaches the disk whole before it
+    // replaces the file, and progress files are flushed as ever.
     BatchPlay(const CommandLine& pOptions, platform::KeyValueStore& pPrefs);
+    ~BatchPlay();
+    BatchPlay(const BatchPlay&) = delete;
+    BatchPlay& operator=(const BatchPlay&) = delete;
 
     // Sets up the next battle that can be played (engine, statics, store, seed, then the game's
     // scenes) and returns the scene to open; empty once every combination has had its turn. A
     // combination whose level cannot be opened prints its line and is passed over.
     std::string StartNext(GameLaunch& pLaunch);
-    // The finished battle's result line with its combination; counts it for the summary.
+    // The finished battle's result line with its combination; counts it for the summary. What
+    // the battle saved is durable by then.
     std::string Record(const std::string& pResultLine);
     // "batch: battles=N wins=W stars=S refused=R sim_seconds=T max_rss_kb=M"
     std::string Summary() const;

@@ -270,6 +270,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
         recorder.Record(seconds, input);
         if (input.focusLost) {
             prefs.Save();
+            FlushDeferredFolders();
             recorder.Sync();
             engine.ApplicationPause(true);
         }
@@ -381,6 +382,7 @@ int RunGame(const CommandLine& options, const char* argv0) {
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot)) exitCode = exitCode ? exitCode : 1;
     engine.ApplicationQuit();
     prefs.Save();
+    FlushDeferredFolders();
     // Closed mid-battle: the journal stays, so the next start can offer the battle back.
     recorder.Close();
     engine.SetSceneLoadObserver(nullptr);

@@ -219,9 +219,8 @@ void DeclareWin(Main_Gameplay& pBattle) {
     // Stars are what the player has earned: a replay won with fewer keeps the best. The mark
     // tells the difficulty of the last win.
     stars[levelIndex] = std::max(stars[levelIndex], pBattle.GetStar());
-    TheLoadXmlManager::SaveStarWorldToXml(stars);
     marks[levelIndex] = std::clamp(TheGameConfig::GAME_DIFFICULT, 0, 2) + 1;
-    TheLoadXmlManager::SaveLabelDiffcuftToXml(marks);
+    TheLoadXmlManager::SaveStarsAndMarksToXml(stars, marks);
 }
 
 const Template* DrawKind(Main_Gameplay& pBattle, const std::vector<const Template*>& pKinds) {

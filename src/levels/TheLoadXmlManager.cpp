@@ -1,6 +1,7 @@
 #include "levels/TheLoadXmlManager.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -92,10 +93,25 @@ Reading ReadSalvage(std::string_view text, XmlDocument& doc) {
     return r;
 }
 
+// The last sound reading of each progress file, by path, with the very bytes it was read from.
+// Every battle looks at all six files and finds them as it left them; the same bytes are then
+// not parsed again. Only identical text is taken, so a file changed in any way is read afresh.
+struct KnownReading {
+    std::string text;
+    Reading reading;
+};
+std::map<std::string, KnownReading>& KnownReadings() {
+    static std::map<std::string, KnownReading> known;
+    return known;
+}
+
 // The progress file's reading, after restoring it where it was missing or damaged. `ok` is false
-// when there is nothing readable at all.
-Reading EnsureSound(const std::string& fileName, const std::string& defaultResource, bool& ok) {
+// when there is nothing readable at all. `textOut`, when given, receives the file's text as it
+// now stands (empty when there is none).
+Reading EnsureSound(const std::string& fileName, const std::string& defaultResource, bool& ok,
+                    std::string* textOut = nullptr) {
     ok = false;
+    if (textOut) textOut->clear();
     PersistentFolder* folder = AppContext::Folder();
     if (!folder) {
         Log::Error("progress: no persistent folder, " + fileName + " cannot be read or written");
@@ -104,7 +120,27 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
 
     // A folder or FIFO in the file's place goes aside once; the file then counts as missing.
     if (!SetAsideIfNotAFile(folder->PathOf(fileName))) return {};
+    const std::string path = folder->PathOf(fileName);
     const std::optional<std::string> text = folder->ReadText(fileName);
+    XmlDocument doc;
+    Reading found;
+    if (text) {
+        auto known = KnownReadings().find(path);
+        if (known != KnownReadings().end() && known->second.text == *text) {
+            ok = true;
+            if (textOut) *textOut = *text;
+            return known->second.reading;
+        }
+        found = ReadText(*text, doc);
+        if (found.readable && found.damaged.empty()) {
+            ok = true;
+            if (textOut) *textOut = *text;
+            KnownReadings()[path] = {*text, found};
+            return found;
+        }
+    }
+
+    // Only a missing or damaged file needs the shipped default.
     const std::optional<std::string> shipped = Resources::LoadText(defaultResource);
     XmlDocument shippedDoc;
     const Reading shippedReading = shipped ? ReadText(*shipped, shippedDoc) : Reading{};
@@ -122,14 +158,8 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         }
         Log::Warning("progress: " + fileName + " was missing, restored the shipped default");
         ok = true;
+        if (textOut) *textOut = *shipped;
         return shippedReading;
-    }
-
-    XmlDocument doc;
-    const Reading found = ReadText(*text, doc);
-    if (found.readable && found.damaged.empty()) {
-        ok = true;
-        return found;
     }
 
     std::string what = !found.readable ? std::string("is not readable XML (cut short or damaged)") : std::string();
@@ -141,6 +171,7 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         Log::Error("progress: " + fileName + " " + what + "; there is no readable default \"" + defaultResource +
                    "\", the file is left as it is and the damaged levels count as not won");
         ok = found.readable;
+        if (textOut && ok) *textOut = *text;
         return found;
     }
 
@@ -151,6 +182,7 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         Log::Error("progress: " + fileName + " " + what + ", and the copy " + aside +
                    " could not be written; the file is left as it is");
         ok = found.readable;
+        if (textOut && ok) *textOut = *text;
         return found;
     }
     PruneRescueCopies(asidePath.substr(0, asidePath.rfind(".corrupt-")));
@@ -183,10 +215,12 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
         level.Child(TheLoadXmlManager::CHILD_DIFFICULT_MARK).SetInnerText(std::to_string(repaired.levels[i].mark));
         level.Child(TheLoadXmlManager::CHILD_STAR).SetInnerText(std::to_string(repaired.levels[i].stars));
     }
-    if (!folder->WriteTextAtomic(fileName, shippedDoc.ToString())) {
+    const std::string restored = shippedDoc.ToString();
+    if (!folder->WriteTextAtomic(fileName, restored)) {
         Log::Error("progress: " + fileName + " " + what + ", and the restored file could not be written; kept " +
                    aside + " and left the file as it is");
         ok = found.readable;
+        if (textOut && ok) *textOut = *text;
         return found;
     }
     std::string outcome;
@@ -198,6 +232,7 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
     if (!fromDefault.empty()) outcome += ", level(s) " + LevelList(fromDefault) + " restored from the shipped default";
     Log::Warning("progress: " + fileName + " " + what + "; the whole file was kept as " + aside + "; " + outcome);
     ok = true;
+    if (textOut) *textOut = restored;
     return repaired;
 }
 
@@ -221,10 +256,12 @@ void TheLoadXmlManager::LoadLabelDiffcuftfromXml(std::vector<int>& pList, int pI
     LoadColumn(pList, pIndexOfWorld, CHILD_DIFFICULT_MARK);
 }
 
-void TheLoadXmlManager::SaveStarWorldToXml(const std::vector<int>& pList) { SaveColumn(pList, CHILD_STAR); }
+void TheLoadXmlManager::SaveStarWorldToXml(const std::vector<int>& pList) { SaveColumns(&pList, nullptr); }
 
-void TheLoadXmlManager::SaveLabelDiffcuftToXml(const std::vector<int>& pList) {
-    SaveColumn(pList, CHILD_DIFFICULT_MARK);
+void TheLoadXmlManager::SaveLabelDiffcuftToXml(const std::vector<int>& pList) { SaveColumns(nullptr, &pList); }
+
+void TheLoadXmlManager::SaveStarsAndMarksToXml(const std::vector<int>& pStars, const std::vector<int>& pMarks) {
+    SaveColumns(&pStars, &pMarks);
 }
 
 void TheLoadXmlManager::LoadColumn(std::vector<int>& pList, int pIndexOfWorld, int pChild) {
@@ -235,34 +272,40 @@ void TheLoadXmlManager::LoadColumn(std::vector<int>& pList, int pIndexOfWorld, i
     for (const LevelMarks& level : r.levels) pList.push_back(pChild == CHILD_STAR ? level.stars : level.mark);
 }
 
-void TheLoadXmlManager::SaveColumn(const std::vector<int>& pList, int pChild) {
+void TheLoadXmlManager::SaveColumns(const std::vector<int>* pStars, const std::vector<int>* pMarks) {
     const int world = TheIndexLevelManager::INDEX_WORKD;
     const std::string fileName = ThePathDataManager::GetFileName_UserData(world);
     bool ok = false;
-    EnsureSound(fileName, ThePathDataManager::GetResource_DefaultUserData(world), ok);
+    std::string text;
+    EnsureSound(fileName, ThePathDataManager::GetResource_DefaultUserData(world), ok, &text);
     PersistentFolder* folder = AppContext::Folder();
-    const std::optional<std::string> text = ok && folder ? folder->ReadText(fileName) : std::nullopt;
     XmlDocument doc;
-    if (!text || !doc.Parse(*text) || !doc.Root()) {
+    if (!ok || !folder || !doc.Parse(text) || !doc.Root()) {
         Log::Error("progress: " + fileName + " could not be read, the progress of this win is not saved");
         return;
     }
 
     const XmlNode root = doc.Root();
     const int count = root.ChildCount();
-    for (int i = 0; i < count; ++i) {
-        if (i >= static_cast<int>(pList.size())) {
-            // A list from another file: write what it covers and keep the rest as it was.
-            Log::Warning("progress: " + std::to_string(pList.size()) + " values for the " + std::to_string(count) +
-                         " levels of " + fileName + "; the other levels keep their values");
-            break;
+    auto write = [&](const std::vector<int>& pList, int pChild) {
+        for (int i = 0; i < count; ++i) {
+            if (i >= static_cast<int>(pList.size())) {
+                // A list from another file: write what it covers and keep the rest as it was.
+                Log::Warning("progress: " + std::to_string(pList.size()) + " values for the " + std::to_string(count) +
+                             " levels of " + fileName + "; the other levels keep their values");
+                break;
+            }
+            XmlNode value = root.Child(i).Child(pChild);
+            if (value) value.SetInnerText(std::to_string(pList[i]));
         }
-        XmlNode value = root.Child(i).Child(pChild);
-        if (value) value.SetInnerText(std::to_string(pList[i]));
-    }
-    if (!folder->WriteTextAtomic(fileName, doc.ToString())) {
+    };
+    if (pStars) write(*pStars, CHILD_STAR);
+    if (pMarks) write(*pMarks, CHILD_DIFFICULT_MARK);
+    // A file that already holds every value is not written again: that would only wait for the disk.
+    const std::string saved = doc.ToString();
+    if (saved != text && !folder->WriteTextAtomic(fileName, saved)) {
         Log::Error("progress: " + fileName + " could not be written, the progress of this win is not saved");
         return;
     }
-    Log::Info("SAVE STAR DONE !");
+    for (int each = (pStars ? 1 : 0) + (pMarks ? 1 : 0); each > 0; --each) Log::Info("SAVE STAR DONE !");
 }

@@ -38,6 +38,9 @@ public:
     // Writes pList into the current world's (INDEX_WORKD) file, entry i into level node i.
     static void SaveStarWorldToXml(const std::vector<int>& pList);
     static void SaveLabelDiffcuftToXml(const std::vector<int>& pList);
+    // Both at once, in one replacement of the file: a win's stars and its mark reach the disk
+    // together, with one wait for it instead of two.
+    static void SaveStarsAndMarksToXml(const std::vector<int>& pStars, const std::vector<int>& pMarks);
 
     // Makes sure the progress file pFileName in the persistent folder is there and readable,
     // restoring it from the shipped text resource pDefaultResource as described above. False
@@ -46,5 +49,6 @@ public:
 
 private:
     static void LoadColumn(std::vector<int>& pList, int pIndexOfWorld, int pChild);
-    static void SaveColumn(const std::vector<int>& pList, int pChild);
+    // Either list may be null: that column keeps what the file holds.
+    static void SaveColumns(const std::vector<int>* pStars, const std::vector<int>* pMarks);
 };

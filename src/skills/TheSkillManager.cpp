@@ -29,15 +29,16 @@ void SetFill(const Ref<platform::Image>& pImage, float pAmount) {
     if (pImage) pImage->SetFillAmount(pAmount);
 }
 
-// Counts one recharge down while its overlay still shows. A full time of 0 or less would divide
-// by zero; it then reads as "dark until run down".
-void Recharge(const Ref<platform::Image>& pOverlay, float& pTimeLeft, float pFullTime, float pDelta) {
-    // One look through the handle: this runs four times a frame for the whole battle.
+// Counts one recharge down while its overlay still shows; true while it still does. A full time
+// of 0 or less would divide by zero; it then reads as "dark until run down".
+bool Recharge(const Ref<platform::Image>& pOverlay, float& pTimeLeft, float pFullTime, float pDelta) {
+    // One look through the handle: this runs four times a frame while any skill recharges.
     platform::Image* overlay = pOverlay.Get();
-    if (!overlay || overlay->FillAmount() <= 0) return;
+    if (!overlay || overlay->FillAmount() <= 0) return false;
     pTimeLeft -= pDelta;
     float fill = pFullTime > 0 ? pTimeLeft / pFullTime : (pTimeLeft > 0 ? 1.0f : 0.0f);
     overlay->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
+    return overlay->FillAmount() > 0;
 }
 
 void SetCount(const Ref<platform::Button>& pButton, int pCount) {
@@ -83,10 +84,17 @@ void TheSkillManager::OnDestroy() {
 
 void TheSkillManager::Update() {
     const float dt = platform::GameTime::DeltaTime();
-    Recharge(m_imageBlackFreeze, m_fTimeReset_Freeze, m_fSetTimeReset_Freeze, dt);
-    Recharge(m_imageBlackSkillA, m_fTimeReset_SkillA, m_fSetTimeReset_SkillA, dt);
-    Recharge(m_imageBlackDefense, m_fTimeReset_Defense, m_fSetTimeReset_Defense, dt);
-    Recharge(m_imageBlackExplosion, m_fTimeReset_Explosion, m_fSetTimeReset_Explosion, dt);
+    bool charging = Recharge(m_imageBlackFreeze, m_fTimeReset_Freeze, m_fSetTimeReset_Freeze, dt);
+    charging |= Recharge(m_imageBlackSkillA, m_fTimeReset_SkillA, m_fSetTimeReset_SkillA, dt);
+    charging |= Recharge(m_imageBlackDefense, m_fTimeReset_Defense, m_fSetTimeReset_Defense, dt);
+    charging |= Recharge(m_imageBlackExplosion, m_fTimeReset_Explosion, m_fSetTimeReset_Explosion, dt);
+    // Every overlay has run down: nothing to count until a skill is used (Darken wakes the bar).
+    if (!charging) SetUpdateIdle(true);
+}
+
+void TheSkillManager::Darken(const Ref<platform::Image>& pOverlay) {
+    SetFill(pOverlay, 1);
+    SetUpdateIdle(false);
 }
 
 void TheSkillManager::SetTextOfSkill() {
@@ -145,7 +153,7 @@ void TheSkillManager::SkillFreeze() {
     store->SKILL_FREEZE -= 1;
     store->Save_Skill_Freeze(store->SKILL_FREEZE);
     SetTextOfSkill();
-    SetFill(m_imageBlackFreeze, 1);
+    Darken(m_imageBlackFreeze);
     m_fTimeReset_Freeze = m_fSetTimeReset_Freeze;
     if (TheAudio* s = Sound()) s->Sound_SkillFrezze(1);
 }
@@ -164,7 +172,7 @@ void TheSkillManager::SkillHomeDefense() {
         CallScreenIAP();
         return;
     }
-    SetFill(m_imageBlackDefense, 1);
+    Darken(m_imageBlackDefense);
     m_fTimeReset_Defense = m_fSetTimeReset_Defense;
     if (m_objSkillHomeDefense) m_objSkillHomeDefense->SetActive(true);
     store->SKILL_DEFENSE -= 1;
@@ -183,7 +191,7 @@ platform::Routine TheSkillManager::IE_SkillExplosion() {
     }
     if (TheAudio* s = Sound()) s->Sound_SkillExplosion(1);
     SetBadge(1);
-    SetFill(m_imageBlackExplosion, 1);
+    Darken(m_imageBlackExplosion);
     m_fTimeReset_Explosion = TheGameConfig::SKILL_TIME_SUPPER_COIN;
     store->SKILL_EXPLOSION -= 1;
     store->Save_Skill_Explosion(store->SKILL_EXPLOSION);
@@ -205,7 +213,7 @@ void TheSkillManager::SkillLevelUp() {
         CallScreenIAP();
         return;
     }
-    SetFill(m_imageBlackSkillA, 1);
+    Darken(m_imageBlackSkillA);
     m_fTimeReset_SkillA = m_fSetTimeReset_SkillA;
     if (m_objSkillLevelUp) m_objSkillLevelUp->SetActive(true);
     store->SKILL_A -= 1;

@@ -76,6 +76,8 @@ private:
     // earlier run must not end the newer one's factor.
     int multiplierRun_ = 0;
 
+    // Shows a recharge's overlay in full and has the bar count it down from the next frame step.
+    void Darken(const platform::Ref<platform::Image>& pOverlay);
     // Puts picture pIndex of m_arrSpriteTextCoin on the coin-factor badge.
     void SetBadge(int pIndex);
 };

@@ -111,6 +111,25 @@ public:
         __builtin_prefetch(&heads_[s]);
         __builtin_prefetch(&nodes_[s]);
     }
+    // Marks kept on an entry for the one reader that must tell, for every entry it reads each frame,
+    // whether the placement may have changed since it last read it: the physics push, which
+    // otherwise reads every standing collider's placement a frame to find it unchanged. A mark is
+    // cleared with the placement (whatever may change it clears the entry's place flags) and set
+    // only by that reader, on an entry it has just read. There are two, so that a reader visiting
+    // an entry more than once in a pass (two colliders on one object) can hand the mark from one
+    // to the other and still see in the second visit what the first one saw.
+    static constexpr uint8_t kReadMarkA = 32, kReadMarkB = 64;
+    // Moves the mark `from` to `to` if it is set; false (and nothing changed) if not.
+    bool PassReadMark(uint32_t s, uint8_t from, uint8_t to) {
+        uint8_t& f = heads_[s].flags;
+        if (!(f & from)) return false;
+        f = static_cast<uint8_t>((f & ~from) | to);
+        return true;
+    }
+    // On an entry whose placement is current (just read with WorldOf) only.
+    void SetReadMark(uint32_t s, uint8_t mark) { heads_[s].flags |= mark; }
+    void ClearReadMarks(uint32_t s) { heads_[s].flags &= static_cast<uint8_t>(~(kReadMarkA | kReadMarkB)); }
+
     // The inverse of the world matrix, kept until the placement changes: units that are children of
     // a group set their world position every frame, and the group never moves. A moved entry keeps
     // the inverse of its shape, so only the translation is worked out again.
@@ -196,9 +215,9 @@ private:
     };
     // Out of date below stays out of date: an entry without kPlaced has none below it without
     // kPlaced cleared too, and the same for kShaped. kPlaced implies kShaped, and the inverse flags
-    // go with the placement and shape they were taken from.
-    static constexpr uint8_t kPlaceFlags = kPlaced | kInverse;
-    static constexpr uint8_t kAllFlags = kPlaced | kShaped | kInverse | kInverseShape | kSingular;
+    // go with the placement and shape they were taken from; a read mark implies kPlaced.
+    static constexpr uint8_t kPlaceFlags = kPlaced | kInverse | kReadMarkA | kReadMarkB;
+    static constexpr uint8_t kAllFlags = kPlaceFlags | kShaped | kInverseShape | kSingular;
 
     // What says whether an entry is current, and where to look next.
     struct Head {

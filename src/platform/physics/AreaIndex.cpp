@@ -28,27 +28,6 @@ float AreaIndex::KeyRadius(const PreparedShape& s) {
     return s.kind == Shape::Kind::Circle ? s.radius : std::sqrt(s.ex * s.ex + s.ey * s.ey);
 }
 
-bool AreaIndex::OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach,
-                        Ground& within) const {
-    reach = pad_;
-    if (tw_ <= 0 || ex > pad_ || ey > pad_) return false;
-    // Both terms lie within +-2^28, so their difference cannot overflow.
-    auto cell = [&](float v, int32_t lo, int32_t n) {
-        return std::min(std::max(CellHashGrid::FloorClamped(v * tableInvCell_) - lo, -1), n);
-    };
-    // The room left between the box and the edge of its cell grown by the pad.
-    ix = cell(cx, tx0_, tw_);
-    iy = cell(cy, ty0_, th_);
-    const float size = tableCell_;
-    const float x0 = float(ix + tx0_) * size - pad_, y0 = float(iy + ty0_) * size - pad_;
-    const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
-                                std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
-    if (room <= 0) return false;
-    reach = room;
-    within = {x0, y0, x0 + size + 2 * pad_, y0 + size + 2 * pad_};
-    return true;
-}
-
 void AreaIndex::GatherWide(float cx, float cy, float ex, float ey, std::vector<uint32_t>& out) {
     if (tw_ <= 0) return;
     auto cell = [&](float v, int32_t lo, int32_t n) {
@@ -74,42 +53,20 @@ void AreaIndex::GatherWide(float cx, float cy, float ex, float ey, std::vector<u
     };
     for (int32_t y = cy0; y <= cy1; ++y) {
         const size_t row = size_t(y) * size_t(tw_);
-        for (uint32_t k = cellStart_[row + cx0], end = cellStart_[row + cx1 + 1]; k < end; ++k) take(cellAreas_[k]);
-        for (uint32_t k = roundStart_[row + cx0], end = roundStart_[row + cx1 + 1]; k < end; ++k)
-            if (roundSlot_[k] != kNoSlot) take(roundSlot_[k]);
-    }
-}
-
-float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out,
-                         Ground& within) {
-    run = RoundRun{};
-    int32_t ix = 0, iy = 0;
-    float reach = pad_;
-    if (OwnCell(cx, cy, ex, ey, ix, iy, reach, within)) {
-        // That cell's runs hold every area within the pad of the cell, so of the box too; a cell
-        // outside the table has none.
-        if (ix >= 0 && ix < tw_ && iy >= 0 && iy < th_) {
-            const size_t c = size_t(iy) * size_t(tw_) + size_t(ix);
-            for (uint32_t k = cellStart_[c], end = cellStart_[c + 1]; k < end; ++k) {
-                const uint32_t slot = cellAreas_[k];
-                if (where_[slot] == Where::Table) out.push_back(slot);
-            }
-            run = RunOf(uint32_t(c));
+        for (uint32_t k = start_[row + cx0].areas, end = start_[row + cx1 + 1].areas; k < end; ++k) take(cellAreas_[k]);
+        for (size_t c = row + cx0; c <= row + cx1; ++c) {
+            const RoundRun run = RunOf(uint32_t(c));
+            for (uint32_t k = 0; k < run.count; ++k)
+                if (run.slot[k] != kNoSlot) take(run.slot[k]);
         }
-    } else {
-        GatherWide(cx, cy, ex, ey, out);
-        within = {cx - ex - reach, cy - ey - reach, cx + ex + reach, cy + ey + reach};
     }
-    // Both are nearly always empty, and this runs once per look.
-    if (!loose_.empty()) out.insert(out.end(), loose_.begin(), loose_.end());
-    if (!wide_.empty()) out.insert(out.end(), wide_.begin(), wide_.end());
-    return reach;
 }
 
-AreaIndex::RoundRun AreaIndex::RunOf(uint32_t c) const {
-    const uint32_t r0 = roundStart_[c];
-    return {roundX_.data() + r0,    roundY_.data() + r0,  roundR_.data() + r0,    roundMask_.data() + r0,
-            roundOwner_.data() + r0, roundId_.data() + r0, roundSlot_.data() + r0, roundStart_[c + 1] - r0, c};
+AreaIndex::RoundCell AreaIndex::CellOfRound(uint32_t c) {
+    const uint32_t r0 = start_[c].rounds, n = start_[c + 1].rounds - r0;
+    float* const v = roundValues_.data() + size_t(kRoundValues) * r0;
+    uint32_t* const k = roundKeys_.data() + size_t(kRoundKeys) * r0;
+    return {v, v + n, v + 2 * n, k, k + n, k + 2 * n, k + 3 * n, n};
 }
 
 template <class F>
@@ -117,9 +74,9 @@ void AreaIndex::ForRoundEntries(uint32_t slot, F&& f) {
     const CellRange& r = tableRange_[slot];
     for (int32_t y = r.y0; y <= r.y1; ++y)
         for (int32_t x = r.x0; x <= r.x1; ++x) {
-            const size_t c = size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_);
-            for (uint32_t k = roundStart_[c]; k < roundStart_[c + 1]; ++k)
-                if (roundSlot_[k] == slot) f(k);
+            const RoundCell cell = CellOfRound(uint32_t(size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_)));
+            for (uint32_t k = 0; k < cell.count; ++k)
+                if (cell.slot[k] == slot) f(cell, k);
         }
 }
 
@@ -143,7 +100,7 @@ void AreaIndex::Unplace(uint32_t slot) {
     const Where w = where_[slot];
     if (w == Where::Table) {
         ++deadInTable_;
-        if (tableRound_[slot]) ForRoundEntries(slot, [&](uint32_t k) { roundMask_[k] = 0; });
+        if (tableRound_[slot]) ForRoundEntries(slot, [&](const RoundCell& c, uint32_t k) { c.mask[k] = 0; });
     } else if (w == Where::Loose || w == Where::Wide) {
         std::vector<uint32_t>& list = w == Where::Wide ? wide_ : loose_;
         const uint32_t last = list.back();
@@ -189,10 +146,10 @@ void AreaIndex::Move(uint32_t slot, const PreparedShape& shape) {
         if (!wide && RangeOf(shape, tableInvCell_) == tableRange_[slot] && bool(tableRound_[slot]) == k.round) {
             // Same cells: done, once the copies the round runs keep are brought along.
             if (k.round)
-                ForRoundEntries(slot, [&](uint32_t e) {
-                    roundX_[e] = k.x;
-                    roundY_[e] = k.y;
-                    roundR_[e] = k.radius;
+                ForRoundEntries(slot, [&](const RoundCell& c, uint32_t e) {
+                    c.x[e] = k.x;
+                    c.y[e] = k.y;
+                    c.radius[e] = k.radius;
                 });
             return;
         }
@@ -244,9 +201,8 @@ void AreaIndex::Rebuild() {
     loose_.clear();
     deadInTable_ = 0;
     tw_ = th_ = 0;
-    cellStart_.clear();
+    start_.clear();
     cellAreas_.clear();
-    roundStart_.clear();
     for (uint32_t slot : tableSlots_) where_[slot] = Where::Table;
     if (tableSlots_.empty()) return;
 
@@ -272,32 +228,34 @@ void AreaIndex::Rebuild() {
     }
 
     const size_t cells = size_t(tw_) * size_t(th_);
-    cellStart_.assign(cells + 1, 0);
-    roundStart_.assign(cells + 1, 0);
+    start_.assign(cells + 1, CellStart{0, 0});
     for (uint32_t slot : tableSlots_) {
         tableRound_[slot] = keys_[slot].round;
-        std::vector<uint32_t>& start = tableRound_[slot] ? roundStart_ : cellStart_;
         const CellRange& r = tableRange_[slot];
         for (int32_t y = r.y0; y <= r.y1; ++y)
-            for (int32_t x = r.x0; x <= r.x1; ++x) ++start[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_) + 1];
+            for (int32_t x = r.x0; x <= r.x1; ++x) {
+                CellStart& s = start_[size_t(y - ty0_) * size_t(tw_) + size_t(x - tx0_) + 1];
+                ++(tableRound_[slot] ? s.rounds : s.areas);
+            }
     }
     for (size_t i = 1; i <= cells; ++i) {
-        cellStart_[i] += cellStart_[i - 1];
+        start_[i].areas += start_[i - 1].areas;
         // Whole groups of four, so the round test never needs a tail of single lanes; the spare
         // entries see nothing (mask 0) and belong to no slot.
-        roundStart_[i] = roundStart_[i - 1] + ((roundStart_[i] + (kRoundGroup - 1)) & ~(kRoundGroup - 1));
+        start_[i].rounds = start_[i - 1].rounds + ((start_[i].rounds + (kRoundGroup - 1)) & ~(kRoundGroup - 1));
     }
-    cellAreas_.resize(cellStart_[cells]);
-    const size_t rounds = roundStart_[cells];
-    roundX_.assign(rounds, 0.0f);
-    roundY_.assign(rounds, 0.0f);
-    roundR_.assign(rounds, 0.0f);
-    roundMask_.assign(rounds, 0u);
-    roundOwner_.assign(rounds, 0u);
-    roundSlot_.assign(rounds, kNoSlot);
-    roundId_.assign(rounds, kNoSlot);
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    roundFill_.assign(roundStart_.begin(), roundStart_.end() - 1);
+    cellAreas_.resize(start_[cells].areas);
+    const size_t rounds = start_[cells].rounds;
+    roundValues_.assign(kRoundValues * rounds, 0.0f);
+    roundKeys_.assign(kRoundKeys * rounds, 0u);
+    fill_.assign(cells, 0);
+    roundFill_.assign(cells, 0);
+    for (size_t c = 0; c < cells; ++c) {
+        fill_[c] = start_[c].areas;
+        const RoundCell cell = CellOfRound(uint32_t(c));
+        std::fill(cell.slot, cell.slot + cell.count, kNoSlot);
+        std::fill(cell.id, cell.id + cell.count, kNoSlot);
+    }
     for (uint32_t slot : tableSlots_) {
         const CellRange& r = tableRange_[slot];
         const Keys& k = keys_[slot];
@@ -308,14 +266,15 @@ void AreaIndex::Rebuild() {
                     cellAreas_[fill_[c]++] = slot;
                     continue;
                 }
+                const RoundCell cell = CellOfRound(uint32_t(c));
                 const uint32_t e = roundFill_[c]++;
-                roundX_[e] = k.x;
-                roundY_[e] = k.y;
-                roundR_[e] = k.radius;
-                roundMask_[e] = k.mask;
-                roundOwner_[e] = k.owner;
-                roundSlot_[e] = slot;
-                roundId_[e] = k.id;
+                cell.x[e] = k.x;
+                cell.y[e] = k.y;
+                cell.radius[e] = k.radius;
+                cell.mask[e] = k.mask;
+                cell.owner[e] = k.owner;
+                cell.slot[e] = slot;
+                cell.id[e] = k.id;
             }
     }
 }

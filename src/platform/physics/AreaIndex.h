@@ -5,9 +5,11 @@
 // pad, whose centre lies in a cell, finds all its candidates in that one run. Areas that appeared
 // or changed cells since the table was built wait in a short list every query also reads, until
 // there are enough of them to rebuild the table.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/physics/CellHashGrid.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/PreparedShape.h"
 
@@ -112,17 +114,85 @@ private:
     // The table: cells [tx0_, tx0_ + tw_) x [ty0_, ty0_ + th_), row-major.
     float tableInvCell_ = 1, tableCell_ = 1;
     int32_t tx0_ = 0, ty0_ = 0, tw_ = 0, th_ = 0;
-    // Per cell, the areas that are not round, as slots...
-    std::vector<uint32_t> cellStart_; // tw_ * th_ + 1 offsets into cellAreas_
+    // Per cell, the areas that are not round, as slots, and the round ones by value. A look
+    // reads one cell's run whole, so each cell keeps its run's values in one block and its keys
+    // in another (each a few lines, side by side) rather than a line in each of seven arrays.
+    struct CellStart {
+        uint32_t areas;  // offset into cellAreas_
+        uint32_t rounds; // entries before this cell's run
+    };
+    std::vector<CellStart> start_; // tw_ * th_ + 1, both offsets side by side: one line a look
     std::vector<uint32_t> cellAreas_;
-    // ... and the round ones by value.
-    std::vector<uint32_t> roundStart_; // tw_ * th_ + 1 offsets into the round arrays
-    std::vector<float> roundX_, roundY_, roundR_;
-    std::vector<uint32_t> roundMask_, roundOwner_, roundSlot_;
-    std::vector<ProxyId> roundId_;
+    static constexpr size_t kRoundValues = 3, kRoundKeys = 4;
+    // A cell whose run of n entries comes after r entries of the cells before it keeps n x's,
+    // then n y's, then n radii from kRoundValues * r in the values, and n masks, owners, ids and
+    // slots from kRoundKeys * r in the keys.
+    std::vector<float> roundValues_;
+    std::vector<uint32_t> roundKeys_;
+    struct RoundCell {
+        float *x, *y, *radius;
+        uint32_t *mask, *owner, *id, *slot;
+        uint32_t count;
+    };
+    RoundCell CellOfRound(uint32_t c);
     std::vector<uint8_t> tableRound_; // per slot: in the round arrays rather than cellAreas_
     std::vector<uint32_t> tableSlots_; // every slot the table was built with
     std::vector<uint32_t> fill_, roundFill_;
 };
+
+// Inline: every examination asks, and for a walker the answer is a few loads and sums.
+inline bool AreaIndex::OwnCell(float cx, float cy, float ex, float ey, int32_t& ix, int32_t& iy, float& reach,
+                               Ground& within) const {
+    reach = pad_;
+    if (tw_ <= 0 || ex > pad_ || ey > pad_) return false;
+    // Both terms lie within +-2^28, so their difference cannot overflow.
+    auto cell = [&](float v, int32_t lo, int32_t n) {
+        return std::min(std::max(CellHashGrid::FloorClamped(v * tableInvCell_) - lo, -1), n);
+    };
+    // The room left between the box and the edge of its cell grown by the pad.
+    ix = cell(cx, tx0_, tw_);
+    iy = cell(cy, ty0_, th_);
+    const float size = tableCell_;
+    const float x0 = float(ix + tx0_) * size - pad_, y0 = float(iy + ty0_) * size - pad_;
+    const float room = std::min(std::min(cx - ex - x0, x0 + size + 2 * pad_ - (cx + ex)),
+                                std::min(cy - ey - y0, y0 + size + 2 * pad_ - (cy + ey)));
+    if (room <= 0) return false;
+    reach = room;
+    within = {x0, y0, x0 + size + 2 * pad_, y0 + size + 2 * pad_};
+    return true;
+}
+
+inline AreaIndex::RoundRun AreaIndex::RunOf(uint32_t c) const {
+    const uint32_t r0 = start_[c].rounds, n = start_[c + 1].rounds - r0;
+    const float* const v = roundValues_.data() + size_t(kRoundValues) * r0;
+    const uint32_t* const k = roundKeys_.data() + size_t(kRoundKeys) * r0;
+    return {v, v + n, v + 2 * n, k, k + n, k + 2 * n, k + 3 * n, n, c};
+}
+
+inline float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out,
+                                Ground& within) {
+    run = RoundRun{};
+    int32_t ix = 0, iy = 0;
+    float reach = pad_;
+    if (OwnCell(cx, cy, ex, ey, ix, iy, reach, within)) {
+        // That cell's runs hold every area within the pad of the cell, so of the box too; a cell
+        // outside the table has none.
+        if (ix >= 0 && ix < tw_ && iy >= 0 && iy < th_) {
+            const size_t c = size_t(iy) * size_t(tw_) + size_t(ix);
+            for (uint32_t k = start_[c].areas, end = start_[c + 1].areas; k < end; ++k) {
+                const uint32_t slot = cellAreas_[k];
+                if (where_[slot] == Where::Table) out.push_back(slot);
+            }
+            run = RunOf(uint32_t(c));
+        }
+    } else {
+        GatherWide(cx, cy, ex, ey, out);
+        within = {cx - ex - reach, cy - ey - reach, cx + ex + reach, cy + ey + reach};
+    }
+    // Both are nearly always empty, and this runs once per look.
+    if (!loose_.empty()) out.insert(out.end(), loose_.begin(), loose_.end());
+    if (!wide_.empty()) out.insert(out.end(), wide_.begin(), wide_.end());
+    return reach;
+}
 
 } // namespace platform

@@ -58,6 +58,8 @@ void PhysicsSystem::Refill(ProxyId id, Collider* c) {
     o = Outline{};
     f.slot = c->GameObject().GetTransform().Slot();
     f.offset = c->Offset();
+    // The outline changed, or the proxy is new to its placement: the next push may not pass it by.
+    TransformStore::Get().ClearReadMarks(f.slot);
     if (auto* circle = dynamic_cast<CircleCollider*>(c)) {
         o.extent.x = circle->Radius();
     } else if (auto* box = dynamic_cast<BoxCollider*>(c)) {
@@ -92,12 +94,23 @@ void PhysicsSystem::PushShapes() {
         PushShapesFrom<false>();
 }
 
+// Towers, build spots and the like stand still for a whole battle, and in a small one they are
+// most of the colliders: each would cost a read of its placement and a comparison in the solver
+// every frame to find that nothing changed. So a push marks each placement it has given the
+// solver (in the placement store, where any change clears the mark), and the next push passes a
+// marked one by: pushing it again would give the solver the floats it has. The mark is handed on
+// between two kinds each push, because two colliders may share a placement: the first one's visit
+// must not make the second look already pushed. A collider changed or switched on since clears
+// the marks of its placement (Refill), so what passes by is always what the solver holds.
 template <bool kAskAhead>
 void PhysicsSystem::PushShapesFrom() {
     TransformStore& store = TransformStore::Get();
     Feed* feed = feed_.data();
     const ProxyId n = static_cast<ProxyId>(feed_.size());
     constexpr ProxyId kAhead = 16;
+    const uint8_t found = pushMark_ ^ (TransformStore::kReadMarkA | TransformStore::kReadMarkB);
+    const uint8_t given = pushMark_;
+    pushMark_ = found;
     for (size_t word = 0; word < live_.size(); ++word) {
         for (uint64_t bits = live_[word]; bits; bits &= bits - 1) {
             const ProxyId id = static_cast<ProxyId>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
@@ -108,8 +121,11 @@ void PhysicsSystem::PushShapesFrom() {
                 }
             }
             Feed& f = feed[id];
+            if (store.PassReadMark(f.slot, found, given)) continue;
             if (f.pushedScale == kBoxMark) {
-                solver_.SetShape(id, ShapeOf(id));
+                const Shape shape = ShapeOf(id);
+                solver_.SetShape(id, shape);
+                if (Settled(shape)) store.SetReadMark(f.slot, given);
                 continue;
             }
             // Nearly every collider is a walking unit's circle: its outline is the one the solver
@@ -120,9 +136,12 @@ void PhysicsSystem::PushShapesFrom() {
             const float scale = std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
             if (scale == f.pushedScale) {
                 solver_.MoveTo(id, center.x, center.y);
+                if (center == center) store.SetReadMark(f.slot, given);
             } else {
-                solver_.SetShape(id, Shape::MakeCircle(center, outline_[id].extent.x * scale));
+                const Shape shape = Shape::MakeCircle(center, outline_[id].extent.x * scale);
+                solver_.SetShape(id, shape);
                 f.pushedScale = scale;
+                if (Settled(shape) && scale == scale) store.SetReadMark(f.slot, given);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/TransformStore.h"
 #include "platform/physics/TriggerSolver.h"
 
 namespace platform {
@@ -76,6 +77,12 @@ private:
     Shape ShapeOf(ProxyId id) const;
     void PushShapes();
     template <bool kAskAhead> void PushShapesFrom();
+    // Whether a shape pushed can be passed by while its placement stands: pushing it again would
+    // give the solver the very floats it has. Not so for a NaN, which never equals itself.
+    static bool Settled(const Shape& s) {
+        return s.center == s.center && s.radius == s.radius && s.halfExtents == s.halfExtents &&
+               s.rotationDeg == s.rotationDeg;
+    }
     void SetLive(ProxyId id, bool live) {
         uint64_t& word = live_[id / 64];
         const uint64_t bit = uint64_t{1} << (id % 64);
@@ -96,6 +103,9 @@ private:
     // units and effects whose proxies outnumber the live ones; the push walks only the set bits.
     std::vector<uint64_t> live_;
     size_t liveCount_ = 0;
+    // The placement store's read mark the next push hands on to (the other one is what the last
+    // push left): see PushShapesFrom.
+    uint8_t pushMark_ = TransformStore::kReadMarkA;
     std::vector<Owner> owners_; // by proxy
     std::vector<ContactEvent> events_;
     std::vector<ContactEvent> dispatching_;

@@ -174,6 +174,42 @@ __attribute__((target("avx2"))) bool WalkEight(const float* oxs, const float* oy
     stuckLanes = _mm_or_ps(stuckLanes, _mm_or_ps(_mm256_castps256_ps128(stuck8), _mm256_extractf128_ps(stuck8, 1)));
     return true;
 }
+
+struct WalkList {
+    const float *ox, *oy, *rs, *clearance;
+    size_t count;
+};
+
+// Walk on the wide lanes: WalkEight finishes the list, so all that is left of Walk is the fold
+// of the least and of the stuck lanes.
+__attribute__((target("avx2"))) inline bool WalkWide(const WalkList& n, float zrad, float zux, float zuy, float slack,
+                                                     float start, float disc, float& reach, bool& stuck) {
+    size_t i = 0;
+    __m128 least = _mm_set1_ps(reach), stuckLanes = _mm_setzero_ps();
+    if (n.count > 0 && !WalkEight(n.ox, n.oy, n.rs, n.clearance, n.count, zrad, zux, zuy, slack, start, disc, least,
+                                  stuckLanes, i, reach))
+        return false;
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, least);
+    reach = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    stuck = stuck || _mm_movemask_ps(stuckLanes) != 0;
+    return true;
+}
+
+// ReachAlong past its first test, both walks in one call: a walker's near list is short, and
+// the calls and set-up of two functions per walk cost more than the walk itself.
+__attribute__((target("avx2"))) float ReachAlongWide(const WalkList& close, const WalkList& near, bool closeFirst,
+                                                     float closeClearance, float zrad, float zux, float zuy,
+                                                     float start, float slack, float disc) {
+    float reach = start;
+    bool stuck = false;
+    if (closeFirst) {
+        if (!WalkWide(close, zrad, zux, zuy, slack, start, disc, reach, stuck)) return reach;
+        if (!(reach > closeClearance - zrad - slack)) return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
+    }
+    if (!WalkWide(near, zrad, zux, zuy, slack, start, disc, reach, stuck)) return reach;
+    return stuck ? std::min(reach - slack, 0.0f) : reach - slack;
+}
 #endif
 
 } // namespace
@@ -797,11 +833,25 @@ float TriggerSolver::ProbeRoundRun(const AreaIndex::RoundRun& run, ProxyId t, co
 // towards the far side of the cell.
 float TriggerSolver::RoomAlong(const AreaIndex::Ground& within, const PreparedShape& s, const SafeZone& z) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
+#if defined(__SSE2__)
+    // Which sides of the ground a heading runs to is a coin toss from one walker to the next, so
+    // both axes go side by side and are chosen by mask, not by branch; the same operations on
+    // the same values as below, so the same floats.
+    const __m128 u = _mm_setr_ps(z.ux, z.uy, 1, 1), zr = _mm_set1_ps(z.radius), zero = _mm_setzero_ps();
+    const __m128 c = _mm_setr_ps(s.cx, s.cy, 0, 0), e = _mm_setr_ps(s.ex, s.ey, 0, 0);
+    const __m128 up = _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(_mm_setr_ps(within.x1, within.y1, 0, 0), e), zr), c);
+    const __m128 down = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_setr_ps(within.x0, within.y0, 0, 0), e), zr), c);
+    const __m128 pos = _mm_cmpgt_ps(u, zero), moving = _mm_or_ps(pos, _mm_cmplt_ps(u, zero));
+    const __m128 l = _mm_div_ps(_mm_or_ps(_mm_and_ps(pos, up), _mm_andnot_ps(pos, down)), u);
+    const __m128 lim = _mm_or_ps(_mm_and_ps(moving, l), _mm_andnot_ps(moving, _mm_set1_ps(kInf)));
+    const float lx = _mm_cvtss_f32(lim), ly = _mm_cvtss_f32(_mm_shuffle_ps(lim, lim, 1));
+#else
     float lx = kInf, ly = kInf;
     if (z.ux > 0) lx = (within.x1 - s.ex - z.radius - s.cx) / z.ux;
     if (z.ux < 0) lx = (within.x0 + s.ex + z.radius - s.cx) / z.ux;
     if (z.uy > 0) ly = (within.y1 - s.ey - z.radius - s.cy) / z.uy;
     if (z.uy < 0) ly = (within.y0 + s.ey + z.radius - s.cy) / z.uy;
+#endif
     return std::min(lx, ly) + z.radius;
 }
 
@@ -815,6 +865,12 @@ float TriggerSolver::RoomAlong(const AreaIndex::Ground& within, const PreparedSh
 float TriggerSolver::ReachAlong(const SafeZone& z, float room, float slack, float disc) const {
     const float start = room - z.radius;
     if (!(start > 0)) return start - slack;
+#if SIEGELINE_TRIGGER_WIDE
+    if (HasWideLanes())
+        return ReachAlongWide({close_.ox.data(), close_.oy.data(), close_.rs.data(), close_.clearance.data(), close_.count},
+                              {near_.ox.data(), near_.oy.data(), near_.rs.data(), near_.clearance.data(), near_.count},
+                              closeFirst_, closeClearance_, z.radius, z.ux, z.uy, start, slack, disc);
+#endif
     float reach = start;
     bool stuck = false;
     if (closeFirst_) {

@@ -16,6 +16,9 @@ std::vector<Camera*>& EnabledCameras() {
 
 Camera* Camera::Main() {
     auto& cams = EnabledCameras();
+    // Asked several times a frame, and there is nearly always the one camera: it is the answer
+    // whatever its tag, without a look at its object.
+    if (cams.size() == 1) return cams.front();
     for (Camera* c : cams)
         if (c->GameObject().CompareTag("MainCamera")) return c;
     return cams.empty() ? nullptr : cams.front();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,6 +87,22 @@ bool IsOurTemporary(const std::string& name) {
 
 std::atomic<SavedFileListener> savedFileListener{nullptr};
 
+// Folders holding a replaced file whose folder entry has not been flushed yet. A handful at most.
+std::mutex deferredMutex;
+std::vector<std::string>& DeferredFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+bool FlushFolder(const std::string& folder) {
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = dirFd >= 0 && ::fsync(dirFd) == 0;
+    const int error = errno;
+    if (dirFd >= 0) ::close(dirFd);
+    errno = error;
+    return ok;
+}
+
 } // namespace
 
 void SetSavedFileListener(SavedFileListener listener) { savedFileListener.store(listener); }
@@ -113,7 +130,7 @@ int RemoveLeftoverTemporaries(const std::string& folder) {
     return removed;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FolderFlush flush) {
     if (path.empty()) {
         Log::Warning("could not save: empty file path");
         return false;
@@ -156,13 +173,32 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
 
     // The rename only survives a power cut once the folder entry itself is on disk. The new
     // content is already in place, so a failure here is worth a line but not a failed save.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        Log::Warning("saved " + path + " but could not flush its folder (" + Reason(errno) + ")");
+    {
+        std::lock_guard<std::mutex> lock(deferredMutex);
+        std::vector<std::string>& deferred = DeferredFolders();
+        const auto pending = std::find(deferred.begin(), deferred.end(), folder);
+        if (flush == FolderFlush::Deferred) {
+            if (pending == deferred.end()) deferred.push_back(folder);
+        } else {
+            // This flush carries every earlier rename in the folder with it.
+            if (pending != deferred.end()) deferred.erase(pending);
+            if (!FlushFolder(folder))
+                Log::Warning("saved " + path + " but could not flush its folder (" + Reason(errno) + ")");
+        }
     }
-    if (dirFd >= 0) ::close(dirFd);
     NotifyFileSaved(path);
     return true;
+}
+
+void FlushDeferredFolders() {
+    std::vector<std::string> folders;
+    {
+        std::lock_guard<std::mutex> lock(deferredMutex);
+        folders.swap(DeferredFolders());
+    }
+    for (const std::string& folder : folders)
+        if (!FlushFolder(folder))
+            Log::Warning("could not flush the save folder " + folder + " (" + Reason(errno) + ")");
 }
 
 bool FileHolds(const std::string& path, std::string_view bytes) {

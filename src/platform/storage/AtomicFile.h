@@ -10,9 +10,21 @@
 
 namespace platform {
 
+// When the folder entry of a replaced file is flushed. The new bytes always reach the disk before
+// they replace the old ones, so a power cut leaves either the old file or the new one, whole;
+// what the folder flush adds is that the new one is the one found afterwards.
+enum class FolderFlush {
+    Now,      // before the call returns: the save is durable when it says it is saved
+    Deferred, // at the next FlushDeferredFolders(), or with the next Now save in that folder
+};
+
 // Replaces `path` with `bytes`. On failure the old file is untouched, no temporary file is left
 // behind, the reason is logged as a warning and the result is false.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, FolderFlush flush = FolderFlush::Now);
+
+// Flushes the folders of every Deferred save since the last flush of each. Call it before anything
+// that reports those saves as kept (a batch's result line) and before the process ends.
+void FlushDeferredFolders();
 
 // Told the path of every file a save replaced or deleted. A backend whose file system is only a
 // copy in memory (the browser's) pushes the change to durable storage from here; nullptr: nobody.

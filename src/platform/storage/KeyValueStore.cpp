@@ -216,7 +216,7 @@ bool KeyValueStore::Save() const {
     // Every exit and every pause saves, and most change nothing: the rewrite's two waits for the
     // disk are then skipped. Whatever else the file holds, or none there, is written over.
     if (FileHolds(filePath_, text)) return true;
-    return WriteFileAtomic(filePath_, text);
+    return WriteFileAtomic(filePath_, text, folderFlush_);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const { return values_.contains(key); }

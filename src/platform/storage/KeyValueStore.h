@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/AtomicFile.h"
+
 namespace platform {
 
 class KeyValueStore {
@@ -31,6 +33,8 @@ public:
     // stay in memory and the result is false. A file that already holds these values as they
     // would be written is left as it is.
     bool Save() const;
+    // How Save flushes the folder entry (see AtomicFile.h); Now unless told otherwise.
+    void SetFolderFlush(FolderFlush flush) { folderFlush_ = flush; }
 
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -51,6 +55,7 @@ private:
 
     std::string filePath_;
     std::map<std::string, int> values_;
+    FolderFlush folderFlush_ = FolderFlush::Now;
 };
 
 } // namespace platform

@@ -175,7 +175,11 @@ void ThePlayer::SetLevelForPlayer() {
 
 void ThePlayer::OnTriggerEnter(Collider& other) {
     SceneObject& obj = other.GameObject();
-    if (IsEnemyTag(obj)) m_arrObjEnemy.PushBack(&obj);
+    if (!IsEnemyTag(obj)) return;
+    m_arrObjEnemy.PushBack(&obj);
+    // The trigger step comes before the frame steps, so a resting tower steps again this frame,
+    // exactly when it would have seen the newcomer anyway.
+    SetUpdateIdle(false);
 }
 
 void ThePlayer::OnTriggerExit(Collider& other) {
@@ -187,7 +191,7 @@ void ThePlayer::OnTriggerExit(Collider& other) {
 void ThePlayer::Update() {
     if (!BattlePlaying()) return;
     TargetStep();
-    Rotation();
+    const bool turned = Rotation();
     Shot();
     if (!m_bShot) {
         m_fTimeResetShot -= GameTime::DeltaTime();
@@ -197,6 +201,10 @@ void ThePlayer::Update() {
         }
     }
     if (m_ePlayerType == Soldier_1) UpdateLaser();
+    // Nothing in range, loaded, and the turret at rest: every later step would change nothing
+    // until an enemy comes in, so the tower rests until then. Most towers of a battle spend most
+    // frames this way.
+    if (!turned && m_bShot && !pEnemy && m_arrObjEnemy.Empty()) SetUpdateIdle(true);
 }
 
 void ThePlayer::ResetTimeShot(float pTime) {
@@ -233,15 +241,16 @@ void ThePlayer::TargetStep() {
     m_quaGoalDirection = angle;
 }
 
-void ThePlayer::Rotation() {
+bool ThePlayer::Rotation() {
     SceneObject* turret = m_tranPlayer.Get();
-    if (!turret) return;
+    if (!turret) return false;
     Transform& t = turret->GetTransform();
     const float current = t.Rotation();
-    if (FacingDot(current, m_quaGoalDirection) > SAME_FACING_DOT) return;
+    if (FacingDot(current, m_quaGoalDirection) > SAME_FACING_DOT) return false;
     const float delta = WrapDegrees(m_quaGoalDirection - current);
     if (std::fabs(delta) <= TURN_PER_FRAME) t.SetRotation(m_quaGoalDirection);
     else t.SetRotation(current + (delta > 0 ? TURN_PER_FRAME : -TURN_PER_FRAME));
+    return true;
 }
 
 void ThePlayer::Shot() {

@@ -27,7 +27,9 @@ public:
     // ---- read every frame ----
     PLAYER_TYPE m_ePlayerType = Soldier_1;            // the template gives the kind
     float m_quaGoalDirection = 0;  // facing the turret turns toward, degrees
-    platform::Ref<platform::SceneObject> m_tranPlayer;    // given: the turret, the part that turns
+    // Given: the turret, the part that turns. Only its tower turns it: a resting tower (see Update)
+    // trusts that the turret still faces where it left it.
+    platform::Ref<platform::SceneObject> m_tranPlayer;
     platform::Ref<platform::SceneObject> pEnemy; // current target
     float m_fTimeResetShot = 0.5f; // countdown to the next ready state
     float m_fTimeDelayShot = 0;    // seconds between shots, by kind
@@ -80,7 +82,8 @@ private:
     void ResetTimeShot(float pTime);
     void Init();
     void TargetStep();
-    void Rotation();
+    // Turns the turret a step toward its goal; false when it already faces it (or has no turret).
+    bool Rotation();
     void Shot();
     void SetShotBullet();
     void DirectHit();

@@ -80,11 +80,42 @@ float TopDps(PLAYER_TYPE kind) {
     return k >= 0 && k < 6 ? table[k] : 0.0f;
 }
 
-// Defence bought per coin on a spot: the road the tower reaches times what it deals there.
-float Value(PLAYER_TYPE kind, int coverage) {
-    int cost = ThePlayer::PriceOf(kind) + 6 * kLevelUpCoins;
-    return cost > 0 ? static_cast<float>(coverage) * TopDps(kind) / static_cast<float>(cost) : 0;
+constexpr PLAYER_TYPE kKinds[] = {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket};
+
+// Each kind's price and top damage, and the strongest kind, from the game's fixed figures: a look
+// weighs every kind on every free spot, so they are worked out once.
+struct KindFigures {
+    int price[6];
+    float dps[6];
+    PLAYER_TYPE strongest;
+};
+const KindFigures& Figures() {
+    static const KindFigures figures = [] {
+        KindFigures f{};
+        for (PLAYER_TYPE k : kKinds) {
+            f.price[static_cast<int>(k)] = ThePlayer::PriceOf(k);
+            f.dps[static_cast<int>(k)] = TopDps(k);
+        }
+        f.strongest = CanonAirplane;
+        for (PLAYER_TYPE k : kKinds)
+            if (TopDps(k) > TopDps(f.strongest)) f.strongest = k;
+        return f;
+    }();
+    return figures;
 }
+
+// Defence bought per coin on a spot: the road the tower reaches times what it deals there.
+float Value(const KindFigures& figures, PLAYER_TYPE kind, int coverage) {
+    const int k = static_cast<int>(kind);
+    int cost = figures.price[k] + 6 * kLevelUpCoins;
+    return cost > 0 ? static_cast<float>(coverage) * figures.dps[k] / static_cast<float>(cost) : 0;
+}
+
+// The tags the player looks for, made once rather than on every look.
+const std::string kTagTower = "isPlayer";
+const std::string kTagSpot = "isSoliderPos";
+const std::string kTagEnemy = "isEnemy";
+const std::string kTagHome = "isHome";
 
 // A spot of open ground no widget covers: tapping it closes the menus, as a player would.
 bool FindOpenGround(Vec2& screen) {
@@ -232,7 +263,7 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     const int coins = g->m_iCurrentCoin;
     std::vector<ThePlayer*>& towers = towers_;
     towers.clear();
-    Engine::Get().FindAllWithTag("isPlayer", found_);
+    Engine::Get().FindAllWithTag(kTagTower, found_);
     for (SceneObject* t : found_)
         if (ThePlayer* p = TowerOf(t)) towers.push_back(p);
     auto coverOf = [&](Vec2 at, PLAYER_TYPE k) { return CoverOf(at, k); };
@@ -242,12 +273,13 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
     PLAYER_TYPE kind = Soldier_1;
     float best = 0;
     int bestCover = 0;
-    Engine::Get().FindAllWithTag("isSoliderPos", found_);
+    const KindFigures& figures = Figures();
+    Engine::Get().FindAllWithTag(kTagSpot, found_);
     for (SceneObject* spot : found_)
-        for (PLAYER_TYPE k : {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket}) {
-            if (ThePlayer::PriceOf(k) > coins) continue;
+        for (PLAYER_TYPE k : kKinds) {
+            if (figures.price[static_cast<int>(k)] > coins) continue;
             int cover = coverOf(spot->GetTransform().Position().XY(), k);
-            float v = Value(k, cover);
+            float v = Value(figures, k, cover);
             if (cover >= 6 && v > best) {
                 best = v;
                 bestSpot = spot;
@@ -276,9 +308,7 @@ AutoPlayer::Plan AutoPlayer::BuildOrUpgrade() {
         }
     }
     // Every spot taken and every tower at the top, coins to spare: swap the weakest for the best kind.
-    PLAYER_TYPE strongest = CanonAirplane;
-    for (PLAYER_TYPE k : {Soldier_1, Soldier_2, Soldier_3, Canon, CanonAirplane, Rocket})
-        if (TopDps(k) > TopDps(strongest)) strongest = k;
+    const PLAYER_TYPE strongest = figures.strongest;
     bool swapWeakest = !bestSpot && !upgrade && weakest && g->m_iCurrentWave >= 0 &&
                        TopDps(weakest->m_ePlayerType) < TopDps(strongest) &&
                        coins >= ThePlayer::PriceOf(strongest) + 6 * kLevelUpCoins;
@@ -355,11 +385,11 @@ AutoPlayer::Plan AutoPlayer::UseSkills() {
     TheCoinAndGem* store = TheCoinAndGem::Instance;
     if (!skills || !store || TheGameStatus::Instance->m_eGamestatus != Playing) return {};
     // Skills are the player's own stock: spend them only when the home is in danger.
-    SceneObject* home = Engine::Get().FindWithTag("isHome");
+    SceneObject* home = Engine::Get().FindWithTag(kTagHome);
     if (!home) return {};
     Vec2 homeAt = home->GetTransform().Position().XY();
     int near = 0;
-    Engine::Get().FindAllWithTag("isEnemy", found_);
+    Engine::Get().FindAllWithTag(kTagEnemy, found_);
     for (SceneObject* e : found_)
         if ((e->GetTransform().Position().XY() - homeAt).SqrMagnitude() < 9.0f) ++near;
     auto ready = [](float left) { return left <= 0.0f; };

@@ -136,8 +136,8 @@ Graphic* CanvasSystem::HitNode(SceneObject& object, const Affine2& toScreen, con
     }
     const auto& comps = object.Components();
     for (size_t i = comps.size(); i-- > 0;) {
-        // Every node has its layout component; asking its exact type is far cheaper than a cast.
-        if (typeid(*comps[i]) == typeid(RectTransform)) continue;
+        // The layout component every node has is answered by the per-kind table like any other
+        // kind; a type comparison of its own would cost a string compare for each of the rest.
         Graphic* g = AsGraphic(comps[i]);
         if (!g || !g->Enabled() || !g->RaycastTarget()) continue;
         if (toScreen.a * toScreen.d - toScreen.b * toScreen.c == 0.0f) continue; // scaled to nothing

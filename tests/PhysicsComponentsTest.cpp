@@ -5,6 +5,7 @@
 #include "TestWorld.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriggerOther.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteDrawer.h"
 
@@ -15,8 +16,8 @@ namespace {
 class Listener : public Component {
 public:
     std::vector<std::string> events;
-    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.GameObject().Name()); }
-    void OnTriggerExit(Collider& other) override { events.push_back("leave " + other.GameObject().Name()); }
+    void OnTriggerEnter(const TriggerOther& other) override { events.push_back("enter " + other.GameObject().Name()); }
+    void OnTriggerExit(const TriggerOther& other) override { events.push_back("leave " + other.GameObject().Name()); }
 };
 
 class Tappable : public Component {
@@ -76,7 +77,7 @@ TEST(TriggerEvents, AreaOnAChildReportsToItsBodyAndEndsSilentlyWhenHidden) {
 TEST(TriggerEvents, ACallbackThatHidesTheOtherStopsItsPendingEnterElsewhere) {
     TestWorld w;
     struct Killer : Component {
-        void OnTriggerEnter(Collider& other) override {
+        void OnTriggerEnter(const TriggerOther& other) override {
             if (other.GameObject().Name() == "victim") other.GameObject().SetActive(false);
         }
     };
@@ -94,7 +95,7 @@ TEST(TriggerEvents, ACallbackThatHidesTheOtherStopsItsPendingEnterElsewhere) {
 TEST(TriggerEvents, ACallbackThatHidesAndShowsTheOtherDelaysItsPendingEnter) {
     TestWorld w;
     struct Blinker : Component {
-        void OnTriggerEnter(Collider& other) override {
+        void OnTriggerEnter(const TriggerOther& other) override {
             if (other.GameObject().Name() != "victim" || done) return;
             done = true;
             other.GameObject().SetActive(false);
@@ -162,8 +163,8 @@ TEST(TriggerEvents, WhoHearsAnAreaFollowsChangesBetweenEvents) {
     struct Named : Component {
         std::vector<std::string>* log = nullptr;
         std::string name;
-        void OnTriggerEnter(Collider& other) override { log->push_back(name + " enter " + other.GameObject().Name()); }
-        void OnTriggerExit(Collider& other) override { log->push_back(name + " leave " + other.GameObject().Name()); }
+        void OnTriggerEnter(const TriggerOther& other) override { log->push_back(name + " enter " + other.GameObject().Name()); }
+        void OnTriggerExit(const TriggerOther& other) override { log->push_back(name + " leave " + other.GameObject().Name()); }
     };
     auto listen = [&](SceneObject* o, const char* name) {
         auto* n = o->AddComponent<Named>();
@@ -384,4 +385,61 @@ TEST(TriggerEvents, AStandingColliderIsPushedAgainWhateverChangesIt) {
         w.Step(2);
         EXPECT_EQ(heard->events, c.heard) << "and stands still again";
     }
+}
+
+// Listeners learn who came in from dispatch's record of the collider, not from its object: the
+// record must name the same object by the same handle, and follow its tag wherever the tag
+// changes: between steps while the collider is in use, and in a callback, before the next
+// listener of the same event hears it.
+TEST(TriggerEvents, WhatListenersAreToldOfTheOtherFollowsItsTag) {
+    TestWorld w;
+    const uint32_t red = TriggerOther::TagKeyOf("red"), blue = TriggerOther::TagKeyOf("blue");
+    ASSERT_NE(red, blue);
+    EXPECT_EQ(TriggerOther::TagKeyOf("red"), red);
+    struct Teller : Component {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        uint32_t red = 0, blue = 0;
+        bool repaint = false; // paints what comes in blue, once heard
+        void OnTriggerEnter(const TriggerOther& other) override {
+            const Ref<SceneObject> ref(&other.GameObject());
+            const Ref<SceneObject> told = other.Handle();
+            const bool same = told.Get() == &other.GameObject() && told.HandleSlot() == ref.HandleSlot() &&
+                              told.HandleGeneration() == ref.HandleGeneration();
+            log->push_back(name + (same ? " " : " (another handle) ") +
+                           (other.TagIs(red) ? "red" : other.TagIs(blue) ? "blue" : "other"));
+            if (repaint) other.GameObject().SetTag("blue");
+        }
+    };
+    std::vector<std::string> log;
+    SceneObject* tower = Engine::Get().CreateObject("tower");
+    tower->AddComponent<PhysicsBody>();
+    auto listen = [&](SceneObject* o, const char* name) {
+        auto* t = o->AddComponent<Teller>();
+        t->log = &log;
+        t->name = name;
+        t->red = red;
+        t->blue = blue;
+        return t;
+    };
+    Teller* first = listen(MakeCircle("range", {0, 0}, 1, true, tower), "range");
+    listen(tower, "tower");
+    SceneObject* unit = MakeCircle("unit", {5, 0}, 0.2f, false);
+    unit->SetTag("red"); // after its collider was made
+    auto inAndOut = [&] {
+        unit->GetTransform().SetPosition({0.5f, 0, 0});
+        w.Step();
+        unit->GetTransform().SetPosition({5, 0, 0});
+        w.Step();
+    };
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"range red", "tower red"}));
+    log.clear();
+    unit->SetTag("green");
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"range other", "tower other"}));
+    log.clear();
+    first->repaint = true;
+    inAndOut();
+    EXPECT_EQ(log, (std::vector<std::string>{"range other", "tower blue"}));
 }

@@ -8,6 +8,7 @@
 #include "effects/ObjectPolling.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriggerOther.h"
 
 using namespace platform;
 
@@ -36,7 +37,7 @@ float DamageOf(const SceneObject& pAirplane) {
 
 void TheHomeOfLevel::Start() { PlaceLight(GetTransform()); }
 
-void TheHomeOfLevel::OnTriggerExit(Collider& other) {
+void TheHomeOfLevel::OnTriggerExit(const TriggerOther& other) {
     SceneObject& o = other.GameObject();
     if (!o.CompareTag("isEnemy_Airplane")) return;
     AirplanePassed(static_cast<int>(DamageOf(o)));

@@ -10,7 +10,7 @@ class Collider;
 class TheHomeOfLevel : public platform::Component {
 public:
     void Start() override;
-    void OnTriggerExit(platform::Collider& other) override;
+    void OnTriggerExit(const platform::TriggerOther& other) override;
 
     // What an airplane of `pDamage` hearts costs when it passes the home.
     void AirplanePassed(int pDamage);

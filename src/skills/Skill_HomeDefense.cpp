@@ -1,6 +1,7 @@
 #include "skills/Skill_HomeDefense.h"
 
 #include "platform/core/Random.h"
+#include "platform/physics/TriggerOther.h"
 #include "units/enemies/TheEnemy.h"
 
 using platform::Ref;
@@ -23,7 +24,7 @@ platform::Routine Skill_HomeDefense::Wait() {
     }
 }
 
-void Skill_HomeDefense::OnTriggerEnter(platform::Collider& other) {
+void Skill_HomeDefense::OnTriggerEnter(const platform::TriggerOther& other) {
     SceneObject& entering = other.GameObject();
     if (entering.CompareTag("isEnemy") || entering.CompareTag("isEnemy_Airplane"))
         StartRoutine(IE_Destroy(Ref<SceneObject>(&entering)));

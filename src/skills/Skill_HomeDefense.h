@@ -17,7 +17,7 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> m_arrExplosion;
 
     void OnEnable() override;
-    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerEnter(const platform::TriggerOther& other) override;
 
     // The show: blast after blast, then the object hides itself.
     platform::Routine Wait();

@@ -3,9 +3,10 @@
 #include "battle/BattleTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/TriggerOther.h"
 #include "units/towers/ThePlayer.h"
 
-void Skill_LevelUp::OnTriggerEnter(platform::Collider& other) {
+void Skill_LevelUp::OnTriggerEnter(const platform::TriggerOther& other) {
     platform::SceneObject& entering = other.GameObject();
     if (!entering.CompareTag("isPlayer")) return;
     ThePlayer* tower = entering.GetComponent<ThePlayer>();

@@ -13,5 +13,5 @@ public:
     // The tower touched last.
     platform::Ref<ThePlayer> pThePlayer;
 
-    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerEnter(const platform::TriggerOther& other) override;
 };

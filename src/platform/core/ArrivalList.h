@@ -93,7 +93,10 @@ public:
         ClearNow();
     }
 
-    void PushBack(T* target) { Jot(target, true); }
+    void PushBack(T* target) { Jot(Ref<T>(target), true); }
+    // The same, from a reference to a target that exists (one a caller keeps the handle of, so
+    // that noting it visits nothing).
+    void PushBack(const Ref<T>& target) { Jot(target, true); }
     // Takes out the first entry that refers to `target`; false if there is none.
     bool RemoveFirst(const T* target) {
         if (!target) return false;
@@ -103,7 +106,10 @@ public:
     }
     // RemoveFirst without the answer, carried out with the other notes.
     void RemoveFirstLater(const T* target) {
-        if (target) Jot(const_cast<T*>(target), false);
+        if (target) Jot(Ref<T>(const_cast<T*>(target)), false);
+    }
+    void RemoveFirstLater(const Ref<T>& target) {
+        if (target.HintAddress()) Jot(target, false);
     }
     void Clear() {
         Settle();
@@ -167,12 +173,12 @@ private:
         static Notes notes;
         return notes;
     }
-    void Jot(T* target, bool push) {
+    void Jot(const Ref<T>& target, bool push) {
         Notes& notes = TheNotes();
         if (notes.count == kNotes) Settle();
         Note& note = notes.at[notes.count++];
         note.list = this;
-        note.target.Reset(target);
+        note.target = target;
         note.hash = HashOf(id_, note.target);
         note.push = push;
     }

@@ -16,6 +16,7 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Collider;
+class TriggerOther;
 class TypeArena;
 
 class Component : public Object {
@@ -68,8 +69,8 @@ public:
     // Engine::DenseOf finds a component's entry.
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnTriggerEnter(const TriggerOther& other) {}
+    virtual void OnTriggerExit(const TriggerOther& other) {}
     // Pointer pressed on / released over this object's collider (world objects, not the canvas).
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}

@@ -45,6 +45,16 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
+    // The reference Ref(target) gives, from the handle read off `target` earlier, while it existed
+    // (a handle never changes while its object lives): for a caller that keeps handles beside
+    // pointers so as not to visit each target again.
+    static Ref OfHandle(T* target, uint32_t slot, uint32_t generation) {
+        Ref r;
+        r.ptr_ = target;
+        r.slot_ = slot;
+        r.generation_ = generation;
+        return r;
+    }
 
     void Reset(T* target = nullptr) {
         ptr_ = target;

@@ -13,6 +13,7 @@ void SceneObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(tag);
+    if (!components_.empty()) ++tagEpoch_;
     Engine::Get().TagChanged(this, old);
 }
 

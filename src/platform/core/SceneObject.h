@@ -22,6 +22,9 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    // Counts tag changes of objects that have components, so what keeps a tag beside a component
+    // (trigger dispatch does, for every collider) can tell when it may be stale.
+    static uint64_t TagEpoch() { return tagEpoch_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -38,7 +41,7 @@ public:
         constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         uint32_t bucket = UINT32_MAX;
         if constexpr (hasUpdate) bucket = UpdateBucketFor<T>();
-        using TriggerStep = void (Component::*)(Collider&);
+        using TriggerStep = void (Component::*)(const TriggerOther&);
         c->hearsTriggers_ = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerStep> ||
                             !std::is_same_v<decltype(&T::OnTriggerExit), TriggerStep>;
         Attach(c, bucket);
@@ -127,6 +130,7 @@ private:
     bool keepAcrossScenes_ = false;
     bool pendingBuild_ = false; // made by a recipe that has not finished yet
     size_t objectIndex_ = 0;
+    static inline uint64_t tagEpoch_ = 0;
 };
 
 } // namespace platform

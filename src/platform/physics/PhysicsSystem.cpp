@@ -34,12 +34,19 @@ void PhysicsSystem::Register(Collider* c) {
         events_.reserve(owners_.capacity());
         dispatching_.reserve(owners_.capacity());
     }
-    owners_[id] = {c, &c->GameObject()};
+    SceneObject& o = c->GameObject();
+    owners_[id] = {c, &o, o.HandleSlot(), o.HandleGeneration()};
+    RetakeTag(owners_[id]);
     feed_[id] = Feed{};
     outline_[id] = Outline{};
     SetLive(id, false);
     c->proxy_ = id;
     c->registered_ = true;
+}
+
+void PhysicsSystem::RetakeTag(Owner& o) {
+    o.tag = TriggerOther::TagKeyOf(o.object->Tag());
+    o.tagEpoch = static_cast<uint32_t>(SceneObject::TagEpoch());
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
@@ -179,9 +186,9 @@ void PhysicsSystem::Physics() {
     silencedSinceStep_ = 0;
     // Callbacks may switch colliders off or on; work from a copy of this step's events.
     dispatching_.assign(events_.begin(), events_.end());
-    // Dispatch reads the other collider's flags and handle, and listeners look at its object (its
-    // handle, its tag), all scattered over the heap. They are asked for in two stages ahead of the
-    // event: the owners' entry first, then the lines it points at, only those of the fields read.
+    // Each event reads the other side's record, scattered over the records as the ids are, and an
+    // arrival also the other collider's flags, somewhere on the heap. They are asked for in two
+    // stages ahead of the event: the record first, then for an arrival the line it points at.
     // Events come by area, so the area is asked for only when it changes.
     const size_t n = dispatching_.size();
     const ContactEvent* events = dispatching_.data();
@@ -198,13 +205,8 @@ void PhysicsSystem::Physics() {
             if (const ProxyId o = events[i + kOwnerAhead].other; o < known) __builtin_prefetch(&owners[o]);
         if (i + kLinesAhead < n) {
             const ContactEvent& e = events[i + kLinesAhead];
-            if (e.other < known)
-                if (const Owner& o = owners[e.other]; o.collider) {
-                    span(o.collider, sizeof(Component)); // its flags, handle and object
-                    __builtin_prefetch(o.object);          // its handle ...
-                    // ... and, for an arrival, its tag (who it is decides whether it is kept)
-                    if (e.entered) span(&o.object->Tag(), sizeof(std::string));
-                }
+            if (e.entered && e.other < known)
+                if (const Owner& o = owners[e.other]; o.collider) span(o.collider, sizeof(Component));
             if (e.area != events[i + kLinesAhead - 1].area && e.area < known)
                 if (const Collider* a = owners[e.area].collider) span(a, sizeof(CircleCollider));
         }
@@ -228,18 +230,23 @@ void PhysicsSystem::Dispatch(const ContactEvent& e) {
     const std::vector<Ref<Component>>& hearing = ListenersOf(*area);
     comps.assign(hearing.begin(), hearing.end());
     // A collider still in owners_ exists (it leaves at OnDestroy), so its handle needs a look only
-    // once a callback has run.
-    const Ref<Collider> otherRef(other);
+    // once a callback has run, which only a second listener can see.
+    Ref<Collider> otherRef;
+    if (comps.size() > 1) otherRef.Reset(other);
+    // A copy, as a callback that makes a collider may move the records; its tag is taken again
+    // before a call if one of the callbacks changed a tag.
+    Owner& stored = owners_[e.other];
+    if (TagStale(stored)) RetakeTag(stored);
+    Owner seen = stored;
     bool called = false;
     for (auto& ref : comps) {
         Component* c = ref.Get();
-        Collider* o = called ? otherRef.Get() : other;
-        if (!c || !o || !c->IsActiveAndEnabled()) continue;
+        if (!c || (called && !otherRef) || !c->IsActiveAndEnabled()) continue;
         called = true;
         if (e.entered)
-            c->OnTriggerEnter(*o);
+            c->OnTriggerEnter(OtherOf(seen));
         else
-            c->OnTriggerExit(*o);
+            c->OnTriggerExit(OtherOf(seen));
     }
 }
 

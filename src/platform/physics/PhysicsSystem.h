@@ -9,7 +9,9 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TransformStore.h"
+#include "platform/physics/TriggerOther.h"
 #include "platform/physics/TriggerSolver.h"
 
 namespace platform {
@@ -67,12 +69,26 @@ private:
         bool box = false;
         Vec2 extent{}; // a circle's radius in x, a box's size
     };
-    // Whose proxy it is. Dispatch needs both for every event; kept side by side, both lines can be
-    // asked for as soon as the event is known, instead of the object only once the collider is in.
+    // Whose proxy it is, and all that dispatch and the listeners ask of the other side of a
+    // contact but whether it is still switched on: its object, that object's handle and tag. At
+    // 10,000 walkers each of those was a wait on a line of its own for every event; kept here, a
+    // leave reads this record alone and an arrival this and the collider's flags. The handle
+    // never changes while the object lives; the tag is taken again if any tag changed since.
     struct Owner {
         Collider* collider = nullptr;
         SceneObject* object = nullptr;
+        uint32_t objectSlot = 0, objectGeneration = 0;
+        uint32_t tag = 0;      // TriggerOther::TagKeyOf the object's tag ...
+        uint32_t tagEpoch = 0; // ... as of this SceneObject::TagEpoch (its low half)
     };
+    static_assert(sizeof(Owner) <= 32, "two records to a line at least");
+    // The record of the other side, its tag brought up to date first.
+    static bool TagStale(const Owner& o) { return o.tagEpoch != static_cast<uint32_t>(SceneObject::TagEpoch()); }
+    static void RetakeTag(Owner& o);
+    static TriggerOther OtherOf(Owner& o) {
+        if (TagStale(o)) RetakeTag(o);
+        return TriggerOther(o.collider, o.object, o.objectSlot, o.objectGeneration, o.tag);
+    }
     void Refill(ProxyId id, Collider* c);
     Shape ShapeOf(ProxyId id) const;
     void PushShapes();

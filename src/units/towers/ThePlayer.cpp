@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriggerOther.h"
 #include "units/enemies/TheEnemy.h"
 #include "units/towers/TheRocket.h"
 
@@ -31,9 +32,9 @@ bool BattlePlaying() { return TheGameStatus::Instance && TheGameStatus::Instance
 
 TheAudio* Sounds() { return TheAudio::Instance_So; }
 
-bool IsEnemyTag(const SceneObject& pObj) {
-    return pObj.CompareTag("isEnemy") || pObj.CompareTag("isEnemy_Airplane");
-}
+// The enemies' two tags, as trigger dispatch names them.
+const uint32_t kEnemyTagKey = TriggerOther::TagKeyOf("isEnemy");
+const uint32_t kAirplaneTagKey = TriggerOther::TagKeyOf("isEnemy_Airplane");
 
 // Dot product of the two rotations about the map's perpendicular axis, as unit quaternions.
 float FacingDot(float pA, float pB) { return std::fabs(std::cos(WrapDegrees(pA - pB) * 0.5f * kDeg2Rad)); }
@@ -173,19 +174,19 @@ void ThePlayer::SetLevelForPlayer() {
     m_iDamBullet = DamageOf(m_ePlayerType, m_eLevel);
 }
 
-void ThePlayer::OnTriggerEnter(Collider& other) {
-    SceneObject& obj = other.GameObject();
-    if (!IsEnemyTag(obj)) return;
-    m_arrObjEnemy.PushBack(&obj);
+void ThePlayer::OnTriggerEnter(const TriggerOther& other) {
+    // What came in is told from dispatch's record of it: a crowd walking into range would
+    // otherwise cost a visit to each newcomer's object and tag.
+    if (!other.TagIs(kEnemyTagKey) && !other.TagIs(kAirplaneTagKey)) return;
+    m_arrObjEnemy.PushBack(other.Handle());
     // The trigger step comes before the frame steps, so a resting tower steps again this frame,
     // exactly when it would have seen the newcomer anyway.
     SetUpdateIdle(false);
 }
 
-void ThePlayer::OnTriggerExit(Collider& other) {
-    SceneObject* obj = &other.GameObject();
-    if (pEnemy.Get() == obj) pEnemy = nullptr;
-    m_arrObjEnemy.RemoveFirstLater(obj);
+void ThePlayer::OnTriggerExit(const TriggerOther& other) {
+    if (pEnemy.Get() == &other.GameObject()) pEnemy = nullptr;
+    m_arrObjEnemy.RemoveFirstLater(other.Handle());
 }
 
 void ThePlayer::Update() {

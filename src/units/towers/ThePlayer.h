@@ -61,8 +61,8 @@ public:
     // ---- engine steps ----
     void Start() override;
     void Update() override;
-    void OnTriggerEnter(platform::Collider& other) override;
-    void OnTriggerExit(platform::Collider& other) override;
+    void OnTriggerEnter(const platform::TriggerOther& other) override;
+    void OnTriggerExit(const platform::TriggerOther& other) override;
 
     // Applies m_eLevel: sparkle from Level_2 up, the level's picture and damage.
     void SetLevelForPlayer();

@@ -56,13 +56,19 @@ struct Case {
     uint8_t flips = 0;
 };
 
-void ExpectSame(const SpriteEntry& e, const TransformStore::World& t, const CameraView& view, const std::string& what) {
-    DrawSprite plain, wide;
+// The four-lane form both ways a sprite is written: kept in the cache and streamed past it.
+void ExpectSame(const SpriteEntry& e, const TransformStore::Drawn& t, const CameraView& view, const std::string& what) {
+    DrawSprite plain;
+    alignas(64) DrawSprite wide, streamed;
     std::memset(static_cast<void*>(&wide), 0xab, sizeof wide); // nothing may be left from before
+    std::memset(static_cast<void*>(&streamed), 0xcd, sizeof streamed);
     const bool shown = PlainSpritePlacer(view).Place(e, t, &plain);
     ASSERT_EQ(WideSpritePlacer(view).Place(e, t, &wide), shown) << what;
+    ASSERT_EQ(WideSpritePlacer(view).Place<SpriteStore::Streamed>(e, t, &streamed), shown) << what;
+    WideSpritePlacer::Fence();
     if (shown) {
         EXPECT_EQ(Differences(plain, wide), "") << what;
+        EXPECT_EQ(Differences(plain, streamed), "") << what << " (streamed)";
     }
 }
 
@@ -79,13 +85,8 @@ SpriteEntry Entry(float width, float height, uint8_t flips) {
     return e;
 }
 
-TransformStore::World Placement(float tx, float ty, float sx, float sy) {
-    TransformStore::World t;
-    t.matrix.tx = tx;
-    t.matrix.ty = ty;
-    t.rotation = 33.5f;
-    t.scale = {sx, sy, 1};
-    return t;
+TransformStore::Drawn Placement(float tx, float ty, float sx, float sy) {
+    return {tx, ty, sx, sy, 33.5f};
 }
 
 TEST(SpritePlaceTest, FourLanesPlaceEdgeCasesExactlyAsThePlainForm) {
@@ -132,7 +133,7 @@ TEST(SpritePlaceTest, FourLanesPlaceRandomSpritesExactlyAsThePlainForm) {
     for (int i = 0; i < 20000; ++i) {
         const CameraView view{place(rng) * 0.1f, place(rng) * 0.1f, 20 + 100 * std::fabs(scale(rng))};
         const SpriteEntry e = Entry(size(rng), size(rng), static_cast<uint8_t>(flips(rng) * SpriteEntry::kFlipX));
-        const TransformStore::World t = Placement(place(rng), place(rng), scale(rng), scale(rng));
+        const TransformStore::Drawn t = Placement(place(rng), place(rng), scale(rng), scale(rng));
         ExpectSame(e, t, view, "case " + std::to_string(i));
         DrawSprite s;
         shown += PlainSpritePlacer(view).Place(e, t, &s);

@@ -1,6 +1,7 @@
 // The map layer of the draw list: what is drawn, in which order, and where it lands on the screen.
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,83 @@ TEST_F(WorldDrawListTest, AnAnimatorTurnsEachPageExactlyWhenItsClockSaysSo) {
         }
         GameTime::SetTimeScale(1);
         Engine::Get().Destroy(&d->GameObject());
+    }
+}
+
+// The walk reads a sprite's placement from a copy the placement store keeps beside the sprite's
+// entry. Whatever moves the entries (an order outgrowing its room, removals packed away, an older
+// sprite slotted in among newer ones, a second drawer on one object, an object's entry reused by a
+// newer one) and whatever moves the sprites (parents walking, turning and growing; a sprite taken
+// to another parent), each must land exactly where the same sprite drawn on its own lands.
+TEST_F(WorldDrawListTest, SpritesLandOnTheirPlacementsThroughEveryShuffleOfTheirEntries) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> across(-7, 9), up(-4, 4), nudge(-0.05f, 0.05f), size(0.5f, 1.5f);
+    std::uniform_int_distribution<int> order(0, 2), pick(0, 1 << 20);
+    std::vector<SceneObject*> groups;
+    for (int g = 0; g < 3; ++g) {
+        groups.push_back(Engine::Get().CreateObject("group" + std::to_string(g)));
+        groups.back()->GetTransform().SetLocalPosition({0.5f * static_cast<float>(g), 0, 0});
+    }
+    std::vector<SpriteDrawer*> live;
+    int made = 0;
+    auto make = [&] {
+        const int g = pick(rng) % 4;
+        SpriteDrawer* d = Sprite("m" + std::to_string(made++), order(rng), g < 3 ? groups[static_cast<size_t>(g)] : nullptr,
+                                 {across(rng), up(rng), 0});
+        live.push_back(d);
+        if (made % 7 == 0) { // a second drawer on the same object: only one copy per placement
+            auto* second = d->GameObject().AddComponent<SpriteDrawer>();
+            second->SetPicture(PictureRegistry::Intern("Test/second" + std::to_string(made)));
+            second->SetSize({0.5f, 0.25f});
+            second->SetSortingOrder(order(rng));
+            names_[second->Picture()] = "second" + std::to_string(made);
+            live.push_back(second);
+        }
+    };
+    auto any = [&]() -> SpriteDrawer*& { return live[static_cast<size_t>(pick(rng)) % live.size()]; };
+    for (int i = 0; i < 150; ++i) make();
+    for (int frame = 0; frame < 80; ++frame) {
+        for (size_t g = 0; g < groups.size(); ++g) {
+            Transform& t = groups[g]->GetTransform();
+            t.SetLocalPosition(t.LocalPosition() + Vec3{nudge(rng), nudge(rng), 0});
+            if (frame % 5 == static_cast<int>(g)) t.SetLocalRotation(t.LocalRotation() + 7.5f);
+            if (frame % 11 == static_cast<int>(g)) t.SetLocalScale({size(rng), size(rng), 1});
+        }
+        for (SpriteDrawer* d : live) {
+            Transform& t = d->GameObject().GetTransform();
+            if (pick(rng) % 2) t.SetLocalPosition(t.LocalPosition() + Vec3{nudge(rng), nudge(rng), 0});
+            if (pick(rng) % 13 == 0) t.SetLocalRotation(t.LocalRotation() - 15);
+        }
+        for (int k = 0; k < 6; ++k) {
+            SpriteDrawer*& d = any();
+            switch (pick(rng) % 4) {
+            case 0: { // gone with its object, and any other drawer on it
+                SceneObject* gone = &d->GameObject();
+                std::erase_if(live, [&](SpriteDrawer* x) { return &x->GameObject() == gone; });
+                Engine::Get().Destroy(gone);
+                break;
+            }
+            case 1: d->SetSortingOrder((d->SortingOrder() + 1) % 3); break;
+            case 2: d->GameObject().GetTransform().SetParent(&groups[static_cast<size_t>(pick(rng)) % 3]->GetTransform());
+                    break;
+            default: make(); // after a removal, often in the entry just given back
+            }
+        }
+        const DrawList& list = Frame();
+        const Vec3 c = Camera::Main()->GameObject().GetTransform().Position();
+        const CameraView view{c.x, c.y, Camera::Main()->PixelsPerUnit()};
+        std::map<PictureId, DrawSprite> alone;
+        for (const SpriteDrawer* d : live) {
+            DrawList one;
+            RenderSystem::Emit(*d, one, view);
+            if (!one.sprites.empty()) alone[d->Picture()] = one.sprites[0];
+        }
+        ASSERT_EQ(list.sprites.size(), alone.size()) << "frame " << frame;
+        for (const DrawSprite& s : list.sprites) {
+            auto it = alone.find(s.picture);
+            ASSERT_NE(it, alone.end()) << names_[s.picture] << " frame " << frame;
+            ASSERT_EQ(s, it->second) << names_[s.picture] << " frame " << frame;
+        }
     }
 }
 

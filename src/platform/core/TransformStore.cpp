@@ -138,6 +138,7 @@ void TransformStore::RecomputeShape(uint32_t s) {
         w.rotation = l.rotation;
         w.scale = l.scale;
     }
+    if (Drawn* d = nodes_[s].drawn) *d = DrawnOf(w);
     h.flags = kPlaced | kShaped;
 }
 

@@ -53,6 +53,14 @@ public:
         Vec3 scale{1, 1, 1};
     };
 
+    // What drawing a sprite reads of a world placement, as a copy the store keeps where the draw
+    // walk wants it (see AttachDrawn).
+    struct Drawn {
+        float tx = 0, ty = 0;
+        float sx = 1, sy = 1;
+        float rotation = 0;
+    };
+
     // Constant-initialised, so reaching it costs no first-use test on every call.
     static TransformStore& Get() { return store_; }
 
@@ -198,6 +206,37 @@ public:
         __builtin_prefetch(locals_.data() + s + (count - 1));
     }
 
+    // The draw walk visits placements by slot, several entries apart, one cache line each, for the
+    // twenty bytes a sprite needs of them. So the store can keep a copy of those fields at a place
+    // the walk chooses (beside its own entries, in the order it visits them): written wherever the
+    // placement is, so it always holds the placement's current fields, and read, once the entry
+    // is placed, in the walk's own order. One copy per entry: false if the entry has another.
+    bool AttachDrawn(uint32_t s, Drawn* to) {
+        Node& n = nodes_[s];
+        if (n.drawn && n.drawn != to) return false;
+        n.drawn = to;
+        *to = DrawnOf(n.world);
+        return true;
+    }
+    // The copy kept for the entry has moved to `to`.
+    void MoveDrawn(uint32_t s, Drawn* to) {
+        nodes_[s].drawn = to;
+        *to = DrawnOf(nodes_[s].world);
+    }
+    // Stops the copy at `from`, if the entry still keeps one there (its slot may be someone
+    // else's by now).
+    void DetachDrawn(uint32_t s, const Drawn* from) {
+        if (s < nodes_.size() && nodes_[s].drawn == from) nodes_[s].drawn = nullptr;
+    }
+    // Brings the placement up to date, and with it any copy of it.
+    void EnsurePlaced(uint32_t s) {
+        if (!(heads_[s].flags & kPlaced)) Ensure(s);
+    }
+    // Whether entries are placed, for a walk testing thousands in a row (see PlacedView).
+    class PlacedView;
+    PlacedView Placed() const;
+    static Drawn DrawnOf(const World& w) { return {w.matrix.tx, w.matrix.ty, w.scale.x, w.scale.y, w.rotation}; }
+
 private:
     struct Local {
         Vec3 position{};
@@ -238,6 +277,7 @@ private:
         uint32_t firstChild = kNone;
         uint32_t nextSibling = kNone;
         uint32_t prevSibling = kNone;
+        Drawn* drawn = nullptr; // the copy for the draw walk, if one is kept
     };
     static_assert(sizeof(Node) == 64, "a placement entry is one cache line");
 
@@ -289,6 +329,10 @@ private:
             w.matrix.ty = l.position.y;
             w.z = l.position.z;
         }
+        if (Drawn* d = nodes_[s].drawn) {
+            d->tx = w.matrix.tx;
+            d->ty = w.matrix.ty;
+        }
         h.flags |= kPlaced;
     }
     void Recompute(uint32_t s);
@@ -302,6 +346,19 @@ private:
 
     static TransformStore store_;
 };
+
+// It holds the heads' address, which stays put until an entry is allocated: a walk that may
+// allocate takes a fresh view after. Asking the store itself each time would read that address
+// again for every entry, as the compiler cannot tell the walk's own writes do not move it.
+class TransformStore::PlacedView {
+public:
+    explicit PlacedView(const Head* heads) : heads_(heads) {}
+    [[gnu::always_inline]] bool operator()(uint32_t s) const { return heads_[s].flags & kPlaced; }
+
+private:
+    const Head* heads_;
+};
+inline TransformStore::PlacedView TransformStore::Placed() const { return PlacedView(heads_.data()); }
 
 SIEGELINE_CONSTINIT inline TransformStore TransformStore::store_;
 

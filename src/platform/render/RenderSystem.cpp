@@ -19,7 +19,7 @@ RenderSystem& RenderSystem::Get() {
 RenderSystem::Bucket& RenderSystem::BucketFor(int order) {
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), order,
                                [](const Bucket& b, int o) { return b.order < o; });
-    if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, {}, 0, 0});
+    if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, {}, {}, 0, 0});
     return *it;
 }
 
@@ -30,8 +30,12 @@ void RenderSystem::Add(WorldDrawable* d) {
     if (b.items.size() == b.items.capacity()) {
         const size_t waiting = drawables_ > count_ ? drawables_ - count_ : 0;
         const size_t room = std::max(2 * b.items.size(), b.items.size() + waiting); // d is one of them
+        const TransformStore::Drawn* was = b.places.data();
         b.items.reserve(room);
         b.drawables.reserve(room);
+        b.places.reserve(room);
+        if (b.places.data() != was)
+            for (size_t i = 0; i < b.items.size(); ++i) Moved(b, i);
     }
     uint64_t seq = d->GameObject().CreationSeq();
     size_t at = b.items.size();
@@ -45,8 +49,14 @@ void RenderSystem::Add(WorldDrawable* d) {
             b.drawables.begin());
     }
     b.newest = std::max(b.newest, seq);
+    const TransformStore::Drawn* was = b.places.data();
     b.items.insert(b.items.begin() + static_cast<std::ptrdiff_t>(at), ItemOf(d));
     b.drawables.insert(b.drawables.begin() + static_cast<std::ptrdiff_t>(at), d);
+    b.places.insert(b.places.begin() + static_cast<std::ptrdiff_t>(at), TransformStore::Drawn{});
+    for (size_t i = b.places.data() == was ? at : 0; i < b.items.size(); ++i) {
+        if (i == at) Keep(b, i);
+        else Moved(b, i);
+    }
     for (size_t i = at; i < b.drawables.size(); ++i)
         if (b.drawables[i]) b.drawables[i]->drawIndex_ = i;
     d->drawBucketOrder_ = b.order;
@@ -75,6 +85,20 @@ void RenderSystem::SetRunning(WorldDrawable* d, bool running) {
     if (Item* item = Find(d)) item->flags = static_cast<uint8_t>(running ? item->flags | kRunning : item->flags & ~kRunning);
 }
 
+void RenderSystem::Keep(Bucket& b, size_t i) {
+    Item& item = b.items[i];
+    const bool kept = (item.flags & kSprite) && TransformStore::Get().AttachDrawn(item.slot, &b.places[i]);
+    item.flags = static_cast<uint8_t>(kept ? item.flags | kKept : item.flags & ~kKept);
+}
+
+void RenderSystem::Moved(Bucket& b, size_t i) {
+    if (b.items[i].flags & kKept) TransformStore::Get().MoveDrawn(b.items[i].slot, &b.places[i]);
+}
+
+void RenderSystem::Unkeep(Bucket& b, size_t i) {
+    if (b.items[i].flags & kKept) TransformStore::Get().DetachDrawn(b.items[i].slot, &b.places[i]);
+}
+
 RenderSystem::Item RenderSystem::ItemOf(WorldDrawable* d) {
     Item item{};
     item.slot = d->PlacementSlot();
@@ -96,7 +120,7 @@ void RenderSystem::Resolve(Item& item, const SpriteDrawer::State& state) {
     item.pivotX = state.pivot.x;
     item.pivotY = 1.0f - state.pivot.y;
     item.color = state.color;
-    uint8_t flags = item.flags & (kRunning | kSprite);
+    uint8_t flags = item.flags & (kRunning | kSprite | kKept);
     if (state.flipX) flags |= kFlipX;
     if (state.flipY) flags |= kFlipY;
     if (!(state.picture == kNoPicture && state.size.x <= 0) && !(state.color.a <= 0.0f)) flags |= kShows;
@@ -113,6 +137,7 @@ void RenderSystem::Remove(WorldDrawable* d) {
     if (!found) return;
     Bucket& b = *found;
     if (d->drawIndex_ >= b.drawables.size() || b.drawables[d->drawIndex_] != d) return;
+    Unkeep(b, d->drawIndex_);
     b.items[d->drawIndex_] = Item{};
     b.drawables[d->drawIndex_] = nullptr;
     ++b.dead;
@@ -128,10 +153,13 @@ void RenderSystem::Compact(Bucket& b) {
         if (!d) continue;
         d->drawIndex_ = w;
         b.drawables[w] = d;
-        b.items[w++] = b.items[r];
+        b.items[w] = b.items[r];
+        if (w != r) Moved(b, w);
+        ++w;
     }
     b.items.resize(w);
     b.drawables.resize(w);
+    b.places.resize(w);
     b.dead = 0;
 }
 
@@ -145,7 +173,8 @@ void RenderSystem::Emit(const SpriteDrawer& d, DrawList& list, const CameraView&
     item.slot = d.PlacementSlot();
     Resolve(item, d.GetState());
     DrawSprite s;
-    if ((item.flags & kShows) && SpritePlacer(view).Place(item, TransformStore::Get().WorldOf(item.slot), &s))
+    if ((item.flags & kShows) &&
+        SpritePlacer(view).Place(item, TransformStore::DrawnOf(TransformStore::Get().WorldOf(item.slot)), &s))
         list.Add(s);
 }
 
@@ -157,57 +186,85 @@ void RenderSystem::Draw(DrawList& list) {
     const CameraView view{c.x, c.y, cam->PixelsPerUnit()};
     const SpritePlacer placer(view);
     TransformStore& store = TransformStore::Get();
-    // Entries sit in drawing order, their placements in creation order: a bucket's walk reads the
-    // placement store several entries apart, so each placement is asked for early. A placement
-    // from memory takes 150-200 ns to come (more while the machine is busy) and a sprite a few ns
-    // to make, so the request goes out 32 entries before it is read. Only the lines a current
-    // placement is read from are asked for: a walking unit brings its drawn parts up to date in
-    // its own step. The entries are read in order, but faster than the hardware fetches ahead
-    // on its own, so they are asked for too, a few lines beyond the placements' distance.
-    constexpr size_t kAhead = 32;
-    constexpr size_t kEntriesAhead = kAhead + 48;
-    constexpr uint8_t kDraws = kRunning | kSprite | kShows;
     for (const Bucket& b : buckets_) {
-        const Item* items = b.items.data();
-        const size_t n = b.items.size();
-        if (n == 0) continue;
-        // A bucket's sprites go straight into room made for all of them at once; the places of
-        // those off the screen are given back at the end.
-        size_t first = list.sprites.size();
-        DrawSprite* sprites = list.sprites.Extend(n);
-        DrawCommand* commands = list.commands.Extend(n);
-        size_t made = 0;
-        auto step = [&](size_t i) __attribute__((always_inline)) {
-            const Item& item = items[i];
-            if ((item.flags & kDraws) == kDraws) {
-                if (placer.Place(item, store.WorldOf(item.slot), sprites + made)) {
-                    commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
-                    ++made;
-                }
-            } else if ((item.flags & (kRunning | kSprite)) == kRunning) {
-                // Anything else adds what it likes, after what this bucket has drawn so far.
-                list.sprites.Truncate(first + made);
-                list.commands.Truncate(list.commands.size() - (n - made));
-                b.drawables[i]->Emit(list, view);
-                first = list.sprites.size();
-                sprites = list.sprites.Extend(n);
-                commands = list.commands.Extend(n);
-                made = 0;
-            }
-        };
-        size_t i = 0;
-        for (; i + kAhead < n; ++i) {
-            __builtin_prefetch(items + std::min(i + kEntriesAhead, n - 1));
-            store.PrefetchWorld(items[i + kAhead].slot);
-            step(i);
+        if (b.items.empty()) continue;
+        // A crowd's sprites (several megabytes at 10,000 units) cannot stay in the cache until a
+        // backend reads them, so they are streamed past it; a scene's few stay there for it.
+        if (b.items.size() >= kStreamedFrom) {
+            DrawBucket<SpriteStore::Streamed>(b, list, placer, view, store);
+            SpritePlacer::Fence();
+        } else {
+            DrawBucket<SpriteStore::Cached>(b, list, placer, view, store);
         }
-        for (; i < n; ++i) step(i);
-        list.sprites.Truncate(first + made);
-        list.commands.Truncate(list.commands.size() - (n - made));
     }
 }
 
+template <SpriteStore kStore>
+void RenderSystem::DrawBucket(const Bucket& b, DrawList& list, const SpritePlacer& placer, const CameraView& view,
+                              TransformStore& store) {
+    static_assert(DrawArray<DrawSprite>::kAlign % 16 == 0 && sizeof(DrawSprite) % 16 == 0,
+                  "every sprite of a draw array lies on 16 bytes, as streamed writes need");
+    // Entries sit in drawing order, their placements in creation order, several entries apart.
+    // So a sprite reads its placement from the copy the store keeps beside its entry, in the
+    // walk's own order, once the store's head says the placement is current (a walking unit
+    // brings its drawn parts up to date in its own step, so it nearly always is). Entries and
+    // copies are read faster than the hardware fetches ahead on its own, so they are asked for
+    // 80 entries ahead: a line from memory takes 150-200 ns to come (more while the machine is
+    // busy) and a sprite a few ns to make. The heads, 8 bytes apiece and a unit's parts side by
+    // side, come in order at the hardware's own pace.
+    constexpr size_t kAhead = 80;
+    constexpr uint8_t kDraws = kRunning | kSprite | kShows;
+    const Item* items = b.items.data();
+    const TransformStore::Drawn* places = b.places.data();
+    const size_t n = b.items.size();
+    // A bucket's sprites go straight into room made for all of them at once; the places of
+    // those off the screen are given back at the end.
+    size_t first = list.sprites.size();
+    DrawSprite* sprites = list.sprites.Extend(n);
+    DrawCommand* commands = list.commands.Extend(n);
+    size_t made = 0;
+    TransformStore::PlacedView placed = store.Placed();
+    auto step = [&](size_t i) __attribute__((always_inline)) {
+        const Item& item = items[i];
+        if ((item.flags & kDraws) == kDraws) {
+            bool shown;
+            if (item.flags & kKept) {
+                if (!placed(item.slot)) store.EnsurePlaced(item.slot); // which writes the copy too
+                shown = placer.template Place<kStore>(item, places[i], sprites + made);
+            } else {
+                shown = placer.template Place<kStore>(item, TransformStore::DrawnOf(store.WorldOf(item.slot)),
+                                                      sprites + made);
+            }
+            if (shown) {
+                commands[made] = {DrawCommand::Kind::Sprite, static_cast<uint32_t>(first + made)};
+                ++made;
+            }
+        } else if ((item.flags & (kRunning | kSprite)) == kRunning) {
+            // Anything else adds what it likes, after what this bucket has drawn so far.
+            list.sprites.Truncate(first + made);
+            list.commands.Truncate(list.commands.size() - (n - made));
+            b.drawables[i]->Emit(list, view);
+            first = list.sprites.size();
+            sprites = list.sprites.Extend(n);
+            commands = list.commands.Extend(n);
+            made = 0;
+            placed = store.Placed();
+        }
+    };
+    size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        __builtin_prefetch(items + i + kAhead);
+        __builtin_prefetch(places + i + kAhead);
+        step(i);
+    }
+    for (; i < n; ++i) step(i);
+    list.sprites.Truncate(first + made);
+    list.commands.Truncate(list.commands.size() - (n - made));
+}
+
 void RenderSystem::Reset() {
+    for (Bucket& b : buckets_)
+        for (size_t i = 0; i < b.items.size(); ++i) Unkeep(b, i);
     buckets_.clear();
     count_ = 0;
 }

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/TransformStore.h"
 #include "platform/render/SpriteDrawer.h"
 #include "platform/render/SpritePlace.h"
 
 namespace platform {
 
-class TransformStore;
 struct DrawSprite;
 class WorldDrawable;
 
@@ -43,13 +43,18 @@ private:
     // frame never needs it, and leaving it out keeps the entries the frame streams through small.
     using Item = SpriteEntry;
     static constexpr uint8_t kRunning = SpriteEntry::kRunning, kSprite = SpriteEntry::kSprite,
-                             kShows = SpriteEntry::kShows, kFlipX = SpriteEntry::kFlipX, kFlipY = SpriteEntry::kFlipY;
+                             kShows = SpriteEntry::kShows, kFlipX = SpriteEntry::kFlipX, kFlipY = SpriteEntry::kFlipY,
+                             kKept = SpriteEntry::kKept;
     static void Resolve(Item& item, const SpriteDrawer::State& state);
     static Item ItemOf(WorldDrawable* d);
     struct Bucket {
         int order;
         std::vector<Item> items;              // by creation order
         std::vector<WorldDrawable*> drawables; // beside items; null where one was removed
+        // Beside items too: the placement store's copy of a sprite's placement (kKept), so the
+        // walk reads the twenty bytes it needs in its own order instead of a placement line
+        // apiece, scattered over the store.
+        std::vector<TransformStore::Drawn> places;
         size_t dead = 0;
         uint64_t newest = 0; // the latest creation ever added: anything older must be slotted in
     };
@@ -57,6 +62,15 @@ private:
     Item* Find(WorldDrawable* d);
     Bucket& BucketFor(int order);
     static void Compact(Bucket& b);
+    // From this many entries on, a bucket's sprites are streamed past the cache.
+    static constexpr size_t kStreamedFrom = 1024;
+    template <SpriteStore kStore>
+    static void DrawBucket(const Bucket& b, DrawList& list, const SpritePlacer& placer, const CameraView& view,
+                           TransformStore& store);
+    // Where the store keeps a sprite's copy follows the entry when it moves.
+    static void Keep(Bucket& b, size_t i);
+    static void Moved(Bucket& b, size_t i);
+    static void Unkeep(Bucket& b, size_t i);
 
     std::vector<Bucket> buckets_; // by drawing order
     size_t count_ = 0;

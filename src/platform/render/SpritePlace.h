@@ -1,5 +1,6 @@
 #pragma once
-// Where one sprite lands on the screen: its draw list entry and its world placement in, the
+// Where one sprite lands on the screen: its draw list entry and what it needs of its world
+// placement in, the
 // backend's sprite out, or nothing when it would not show. A crowd's frame does this tens of
 // thousands of times, so besides the plain form there is one working on four lanes at a time,
 // which must give the very same bits (the plain one is what a build without those lanes uses).
@@ -35,6 +36,7 @@ struct SpriteEntry {
         kShows = 4, // a sprite with something to draw: a picture or a size, and not see-through
         kFlipX = 8,
         kFlipY = 16,
+        kKept = 32, // the placement store keeps a copy of its placement beside the entry
     };
     uint32_t slot = 0;
     PictureId picture = kNoPicture;
@@ -45,15 +47,15 @@ struct SpriteEntry {
 };
 
 // The sprite of `e` placed by `t`, written to `s` if it shows on the screen.
-inline bool PlaceSpritePlain(const SpriteEntry& e, const TransformStore::World& t, const CameraView& view,
+inline bool PlaceSpritePlain(const SpriteEntry& e, const TransformStore::Drawn& t, const CameraView& view,
                              DrawSprite& s) {
     const float ppu = view.pixelsPerUnit;
-    const Vec3 scale = t.scale;
+    const Vec2 scale{t.sx, t.sy};
     const float w = e.width * std::fabs(scale.x) * ppu;
     const float h = e.height * std::fabs(scale.y) * ppu;
     if (w <= 0.0f || h <= 0.0f) return false;
-    const float x = (t.matrix.tx - view.centerX) * ppu + kReferenceWidth * 0.5f;
-    const float y = kReferenceHeight * 0.5f - (t.matrix.ty - view.centerY) * ppu;
+    const float x = (t.tx - view.centerX) * ppu + kReferenceWidth * 0.5f;
+    const float y = kReferenceHeight * 0.5f - (t.ty - view.centerY) * ppu;
     // Off-screen sprites cost the backend nothing if they never reach it.
     const float reach = w + h;
     if (x + reach < 0 || x - reach > kReferenceWidth || y + reach < 0 || y - reach > kReferenceHeight)
@@ -74,12 +76,19 @@ inline bool PlaceSpritePlain(const SpriteEntry& e, const TransformStore::World& 
     return true;
 }
 
+// How a placed sprite is written: kept in the cache for whoever reads it next, or sent on to memory
+// past it, for a list too long to stay there anyway (it then takes no cache room from what the
+// walk reads, and its lines are not fetched first only to be overwritten whole).
+enum class SpriteStore { Cached, Streamed };
+
 class PlainSpritePlacer {
 public:
     explicit PlainSpritePlacer(const CameraView& view) : view_(view) {}
-    bool Place(const SpriteEntry& e, const TransformStore::World& t, DrawSprite* s) const {
+    template <SpriteStore = SpriteStore::Cached>
+    bool Place(const SpriteEntry& e, const TransformStore::Drawn& t, DrawSprite* s) const {
         return PlaceSpritePlain(e, t, view_, *s);
     }
+    static void Fence() {}
 
 private:
     CameraView view_;
@@ -105,12 +114,15 @@ public:
         for (int f = 0; f < 4; ++f) tails_[f] = _mm_setr_epi32((f & 1) | ((f >> 1) << 8), 0x3f800000, 0, 1);
     }
 
-    [[gnu::always_inline]] bool Place(const SpriteEntry& e, const TransformStore::World& t, DrawSprite* s) const {
+    // Streamed, `s` must lie on 16 bytes (a draw array's sprites lie on whole lines), and the
+    // writes are ordered for other threads only after a store fence (Fence below).
+    template <SpriteStore kStore = SpriteStore::Cached>
+    [[gnu::always_inline]] bool Place(const SpriteEntry& e, const TransformStore::Drawn& t, DrawSprite* s) const {
         const __m128 zero = _mm_setzero_ps();
-        const __m128 scale = Pair(&t.scale.x); // sx, sy, 0, 0
+        const __m128 scale = Pair(&t.sx); // sx, sy, 0, 0
         const __m128 size = _mm_mul_ps(_mm_mul_ps(Pair(&e.width), _mm_andnot_ps(sign_, scale)), ppu_); // w, h
         if (_mm_movemask_ps(_mm_cmple_ps(size, zero)) & 3) return false;
-        const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(Pair(&t.matrix.tx), center_), flip_), middle_);
+        const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(Pair(&t.tx), center_), flip_), middle_);
         const __m128 h = _mm_shuffle_ps(size, size, 1);
         const __m128 reach = _mm_shuffle_ps(_mm_add_ss(size, h), size, 0); // w + h
         const __m128 out = _mm_or_ps(_mm_cmplt_ps(_mm_add_ps(xy, reach), zero), _mm_cmpgt_ps(_mm_sub_ps(xy, reach), screen_));
@@ -125,12 +137,20 @@ public:
         const int negative = _mm_movemask_ps(_mm_cmplt_ps(scale, zero));
         const int flips = ((e.flags / SpriteEntry::kFlipX) ^ negative) & 3;
         auto* to = reinterpret_cast<__m128i*>(s);
-        _mm_storeu_si128(to, q0);
-        _mm_storeu_si128(to + 1, _mm_castps_si128(q1));
-        _mm_storeu_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
-        _mm_storeu_si128(to + 3, tails_[flips]);
+        if constexpr (kStore == SpriteStore::Streamed) {
+            _mm_stream_si128(to, q0);
+            _mm_stream_si128(to + 1, _mm_castps_si128(q1));
+            _mm_stream_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
+            _mm_stream_si128(to + 3, tails_[flips]);
+        } else {
+            _mm_storeu_si128(to, q0);
+            _mm_storeu_si128(to + 1, _mm_castps_si128(q1));
+            _mm_storeu_si128(to + 2, _mm_castps_si128(_mm_loadu_ps(color)));
+            _mm_storeu_si128(to + 3, tails_[flips]);
+        }
         return true;
     }
+    static void Fence() { _mm_sfence(); }
 
 private:
     static __m128 Pair(const float* p) {
@@ -149,7 +169,8 @@ private:
                       offsetof(SpriteEntry, pivotY) == offsetof(SpriteEntry, pivotX) + 4 &&
                       SpriteEntry::kFlipY == 2 * SpriteEntry::kFlipX,
                   "the entry's pairs are read two at a time");
-    static_assert(offsetof(Vec3, y) == offsetof(Vec3, x) + 4 && offsetof(Affine2, ty) == offsetof(Affine2, tx) + 4,
+    static_assert(offsetof(TransformStore::Drawn, ty) == offsetof(TransformStore::Drawn, tx) + 4 &&
+                      offsetof(TransformStore::Drawn, sy) == offsetof(TransformStore::Drawn, sx) + 4,
                   "the placement's pairs are read two at a time");
 
     __m128 ppu_, center_, flip_, middle_, screen_, sign_;

@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/BatchPlay.h"
+#include "app/CommandLine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/KeyValueStore.h"
+
 namespace {
 
 struct GameRun {
@@ -83,3 +89,37 @@ TEST(BatchPlay, LevelsThatAreNotThereAreRefused) {
 }
 
 } // namespace
+
+// What a batch saves is owed to the disk only until its next result line goes out; once the batch
+// is over, saves are durable at once again. A folder whose owed flush fails is named.
+TEST(BatchPlay, SavesAreDurableByEachResultLineAndAtOnceAfterTheBatch) {
+    using namespace platform;
+    Log::SetStderr(false);
+    Log::StartCapture();
+    FlushDeferredFolders(); // nothing owed from other tests
+    const std::filesystem::path dir = Fresh("siegeline-batch-flush");
+    std::filesystem::create_directories(dir);
+    KeyValueStore prefs((dir / "settings.kv").string());
+    CommandLine options;
+    options.world = 1;
+    options.levelsFrom = options.levelsTo = 1;
+    {
+        BatchPlay batch(options, prefs);
+        prefs.SetInt("GemUser", 11);
+        ASSERT_TRUE(prefs.Save());
+        std::filesystem::remove_all(dir);
+        Log::ClearCaptured();
+        EXPECT_EQ(batch.Record("result: win stars=3"), "result: win stars=3 world=1 level=1 difficulty=easy seed=1");
+        EXPECT_TRUE(Log::CapturedContains("could not flush the save folder " + dir.string())) << "flushed before the line";
+        std::filesystem::create_directories(dir);
+        Log::ClearCaptured();
+    }
+    EXPECT_TRUE(Log::Captured().empty()) << "the line's flush took all that was owed";
+    prefs.SetInt("GemUser", 12);
+    ASSERT_TRUE(prefs.Save());
+    std::filesystem::remove_all(dir);
+    FlushDeferredFolders();
+    EXPECT_TRUE(Log::Captured().empty()) << "after the batch a save flushes its folder itself";
+    Log::StopCapture();
+    Log::SetStderr(true);
+}

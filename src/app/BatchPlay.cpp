@@ -7,6 +7,7 @@
 
 #include "battle/Main_Gameplay.h"
 #include "levels/LevelTemplateLoader.h"
+#include "levels/TheLoadXmlManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,11 +44,13 @@ BatchPlay::BatchPlay(const CommandLine& pOptions, KeyValueStore& pPrefs)
     level_ = options_.levelsFrom;
     seed_ = options_.seedsFrom;
     prefs_.SetFolderFlush(FolderFlush::Deferred);
+    TheLoadXmlManager::SetFolderFlush(FolderFlush::Deferred);
 }
 
 BatchPlay::~BatchPlay() {
     FlushDeferredFolders();
     prefs_.SetFolderFlush(FolderFlush::Now);
+    TheLoadXmlManager::SetFolderFlush(FolderFlush::Now);
 }
 
 std::string BatchPlay::Combination() const {

@@ -18,10 +18,10 @@ struct GameLaunch;
 
 class BatchPlay {
 public:
-    // While the batch runs, the store's saves flush their folder only before a result line goes
-    // out (and at the end): the store is set back at every battle's start, and each save would
-    // otherwise wait twice for the disk. Each save still reaches the disk whole before it
-    // replaces the file, and progress files are flushed as ever.
+    // While the batch runs, the store's and the progress files' saves flush their folder only
+    // before a result line goes out (and at the end): each save would otherwise wait twice for
+    // the disk, and nothing is reported kept before its line. Each save still reaches the disk
+    // whole before it replaces the file, so a power cut leaves the old file or the new one.
     BatchPlay(const CommandLine& pOptions, platform::KeyValueStore& pPrefs);
     ~BatchPlay();
     BatchPlay(const BatchPlay&) = delete;

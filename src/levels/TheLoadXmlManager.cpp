@@ -238,6 +238,12 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
 
 } // namespace
 
+namespace {
+FolderFlush progressFlush = FolderFlush::Now;
+} // namespace
+
+void TheLoadXmlManager::SetFolderFlush(FolderFlush pFlush) { progressFlush = pFlush; }
+
 std::string TheLoadXmlManager::PathOfDataGame() {
     return ThePathDataManager::GetPathWorld(TheIndexLevelManager::INDEX_WORKD);
 }
@@ -303,7 +309,7 @@ void TheLoadXmlManager::SaveColumns(const std::vector<int>* pStars, const std::v
     if (pMarks) write(*pMarks, CHILD_DIFFICULT_MARK);
     // A file that already holds every value is not written again: that would only wait for the disk.
     const std::string saved = doc.ToString();
-    if (saved != text && !folder->WriteTextAtomic(fileName, saved)) {
+    if (saved != text && !folder->WriteTextAtomic(fileName, saved, progressFlush)) {
         Log::Error("progress: " + fileName + " could not be written, the progress of this win is not saved");
         return;
     }

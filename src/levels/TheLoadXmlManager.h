@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/AtomicFile.h"
+
 class TheLevel;
 
 class TheLoadXmlManager {
@@ -41,6 +43,9 @@ public:
     // Both at once, in one replacement of the file: a win's stars and its mark reach the disk
     // together, with one wait for it instead of two.
     static void SaveStarsAndMarksToXml(const std::vector<int>& pStars, const std::vector<int>& pMarks);
+    // How the saves above flush their folder (see AtomicFile.h): Now unless batch play says
+    // otherwise, and then before its result lines.
+    static void SetFolderFlush(platform::FolderFlush pFlush);
 
     // Makes sure the progress file pFileName in the persistent folder is there and readable,
     // restoring it from the shipped text resource pDefaultResource as described above. False

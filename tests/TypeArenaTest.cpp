@@ -130,5 +130,27 @@ TEST(TypeArena, ATypeIsMadeInOrderAndGetsOnlyItsOwnRoomBack) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(freed.count(static_cast<const void*>(o->AddComponent<Twin>(3))), 0u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(freed.count(static_cast<const void*>(o->AddComponent<Small>(4))), 1u);
 }
-#endif
 
+namespace {
+// A kind that asks for its fields from offset 64 on to begin a cache line, with a size that is
+// not a whole number of lines.
+class LinePlaced final : public Component {
+public:
+    static constexpr std::size_t kArenaLineStart = 64;
+    uint8_t body[200 - sizeof(Component)] = {};
+};
+} // namespace
+
+TEST(TypeArena, AKindMayAskForARunOfItsFieldsToBeginALine) {
+    TestWorld world;
+    SceneObject* o = Engine::Get().CreateObject("holder");
+    // Enough for several blocks, and some room given back and taken again on the way.
+    std::vector<LinePlaced*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(o->AddComponent<LinePlaced>());
+    for (int i = 0; i < 300; i += 3) Engine::Get().Destroy(made[i]);
+    world.Step();
+    for (int i = 0; i < 100; ++i) made[i * 3] = o->AddComponent<LinePlaced>();
+    for (const LinePlaced* c : made)
+        EXPECT_EQ((reinterpret_cast<uintptr_t>(c) + LinePlaced::kArenaLineStart) % 64, 0u);
+}
+#endif

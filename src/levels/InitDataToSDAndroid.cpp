@@ -58,7 +58,9 @@ int InitDataToSDAndroid::CopyMissingDefaults(const std::vector<std::string>& pDa
             Log::Error("InitDataToSDAndroid: no default progress file \"" + resource + "\"");
             continue;
         }
-        if (folder->WriteTextAtomic(fileName, *text))
+        // A copy of the shipped default holds nothing of the player's: one a power cut takes is
+        // copied again at the next start. It need not wait for its folder to reach the disk.
+        if (folder->WriteTextAtomic(fileName, *text, FolderFlush::Deferred))
             ++written;
         else
             Log::Error("InitDataToSDAndroid: " + fileName + " could not be written");

@@ -237,12 +237,19 @@ template <class T>
 // The same for a kind that says what else its step reads (PrefetchHot): its step, called
 // directly, reads nothing of the engine's part in front, so the two lines asked for are the
 // first of its own fields; which lines those are depends on where in a line the object begins.
+// A kind whose arena places a run of its fields on a line boundary (kArenaLineStart) gets
+// that run's two lines.
 template <class T>
 [[gnu::always_inline]] inline void FetchOwnLines(const Component* c) {
-    const char* p = reinterpret_cast<const char*>(static_cast<const T*>(c)) + sizeof(Component);
+    const char* p = reinterpret_cast<const char*>(static_cast<const T*>(c));
+    constexpr std::size_t own = [] {
+        if constexpr (requires { T::kArenaLineStart; }) return T::kArenaLineStart;
+        else return sizeof(Component);
+    }();
+    p += own;
     __builtin_prefetch(p);
-    if constexpr (sizeof(T) - sizeof(Component) > 64) __builtin_prefetch(p + 64);
-    else __builtin_prefetch(p + (sizeof(T) - sizeof(Component)) - 1);
+    if constexpr (sizeof(T) - own > 64) __builtin_prefetch(p + 64);
+    else __builtin_prefetch(p + (sizeof(T) - own) - 1);
 }
 
 template <class T>

@@ -21,12 +21,19 @@ struct BlockHead {
 
 } // namespace
 
-TypeArena::TypeArena(std::size_t objectBytes)
-    : objectBytes_(objectBytes), stride_((objectBytes + kGrain - 1) / kGrain * kGrain) {
+TypeArena::TypeArena(std::size_t objectBytes, std::size_t lineStart)
+    : objectBytes_(objectBytes), stride_((objectBytes + kGrain - 1) / kGrain * kGrain), firstSlot_(kHeadBytes) {
     if (stride_ < sizeof(FreeSlot)) stride_ = kGrain;
+    if (lineStart != kNoLineStart) {
+        // Whole lines apart, the first one placed so that its run begins a line after the note.
+        stride_ = (objectBytes + kLine - 1) / kLine * kLine;
+        firstSlot_ = sizeof(BlockHead) + (kLine - (sizeof(BlockHead) + lineStart) % kLine) % kLine;
+    }
 }
 
-TypeArena& TypeArena::Make(std::size_t objectBytes) { return *new TypeArena(objectBytes); }
+TypeArena& TypeArena::Make(std::size_t objectBytes, std::size_t lineStart) {
+    return *new TypeArena(objectBytes, lineStart);
+}
 
 void* TypeArena::Take() {
 #ifdef SIEGELINE_SANITIZE
@@ -61,11 +68,11 @@ void TypeArena::Give(void* p, std::size_t objectBytes) {
 void TypeArena::Grow() {
     auto* block = static_cast<char*>(::operator new(kBlockBytes, std::align_val_t{kBlockBytes}));
     reinterpret_cast<BlockHead*>(block)->arena = this;
-    const std::size_t slots = (kBlockBytes - kHeadBytes) / stride_;
+    const std::size_t slots = (kBlockBytes - firstSlot_) / stride_;
     // Threaded so the block is handed out front to back: objects made one after another sit in
     // the order they were made.
     for (std::size_t i = slots; i-- > 0;) {
-        auto* slot = reinterpret_cast<FreeSlot*>(block + kHeadBytes + i * stride_);
+        auto* slot = reinterpret_cast<FreeSlot*>(block + firstSlot_ + i * stride_);
         slot->next = free_;
         free_ = slot;
     }

@@ -17,11 +17,18 @@ class TypeArena {
 public:
     // Bigger objects come from the plain heap: few are made, and a block would hold too few.
     static constexpr std::size_t kLargest = 496;
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kNoLineStart = ~std::size_t{0};
 
-    // The arena for objects of `T`; made on first use and kept for the whole run.
+    // The arena for objects of `T`; made on first use and kept for the whole run. A type whose
+    // frame step reads one run of its fields and nothing else of it may declare
+    // `static constexpr std::size_t kArenaLineStart`, the offset where that run begins: its
+    // objects are then laid out whole cache lines apart, each placed so that the run begins a
+    // line, and a run of up to two lines costs a step two lines wherever the object falls.
+    // Without it, objects lie 16 bytes apart and start wherever that puts them in a line.
     template <class T>
     static TypeArena& Of() {
-        static TypeArena& arena = Make(sizeof(T));
+        static TypeArena& arena = Make(sizeof(T), LineStartOf<T>());
         return arena;
     }
 
@@ -37,12 +44,24 @@ private:
     struct FreeSlot {
         FreeSlot* next;
     };
-    explicit TypeArena(std::size_t objectBytes);
-    static TypeArena& Make(std::size_t objectBytes);
+    template <class T>
+    static constexpr std::size_t LineStartOf() {
+        if constexpr (requires { T::kArenaLineStart; }) {
+            static_assert(T::kArenaLineStart < sizeof(T), "the run begins inside the object");
+            // Objects still start on 16 bytes, as the plain heap gives them.
+            static_assert(T::kArenaLineStart % 16 == 0 && alignof(T) <= 16, "a run begins on 16 bytes");
+            return T::kArenaLineStart % kLine;
+        } else {
+            return kNoLineStart;
+        }
+    }
+    TypeArena(std::size_t objectBytes, std::size_t lineStart);
+    static TypeArena& Make(std::size_t objectBytes, std::size_t lineStart);
     void Grow();
 
     std::size_t objectBytes_;
     std::size_t stride_;
+    std::size_t firstSlot_; // where in a block the first object begins
     FreeSlot* free_ = nullptr; // taken from the front, given back to the front
 };
 

@@ -36,6 +36,8 @@ void SortByOther(ContactEvent* first, ContactEvent* last) {
 
 void AppendByAreaThenOther(std::vector<ContactEvent>& events, std::vector<ContactEvent>& out) {
     const size_t n = events.size();
+    // A small battle's steps mostly change nothing: twice a step, that is the common call.
+    if (n == 0) return;
     const size_t base = out.size();
     out.resize(base + n);
     ContactEvent* const into = out.data() + base;

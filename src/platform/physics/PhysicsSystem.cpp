@@ -128,28 +128,32 @@ void PhysicsSystem::PushShapesFrom() {
                 }
             }
             Feed& f = feed[id];
-            if (store.PassReadMark(f.slot, found, given)) continue;
+            const uint32_t slot = f.slot;
+            if (store.PassReadMark(slot, found, given)) continue;
             if (f.pushedScale == kBoxMark) {
                 const Shape shape = ShapeOf(id);
                 solver_.SetShape(id, shape);
-                if (Settled(shape)) store.SetReadMark(f.slot, given);
+                if (Settled(shape)) store.SetReadMark(slot, given);
                 continue;
             }
             // Nearly every collider is a walking unit's circle: its outline is the one the solver
             // has unless its scale or size changed, so only the centre goes over. The same floats
             // as ShapeOf.
-            const TransformStore::World& w = store.WorldOf(f.slot);
+            const TransformStore::World& w = store.WorldOf(slot);
             const Vec2 center = w.matrix.Apply(f.offset);
             const float scale = std::max(std::fabs(w.scale.x), std::fabs(w.scale.y));
+            // NaN (or infinities that cancel) in either coordinate leaves it out.
+            const float sum = center.x + center.y;
+            bool settled = sum == sum;
             if (scale == f.pushedScale) {
                 solver_.MoveTo(id, center.x, center.y);
-                if (center == center) store.SetReadMark(f.slot, given);
             } else {
                 const Shape shape = Shape::MakeCircle(center, outline_[id].extent.x * scale);
                 solver_.SetShape(id, shape);
                 f.pushedScale = scale;
-                if (Settled(shape) && scale == scale) store.SetReadMark(f.slot, given);
+                settled = settled && Settled(shape) && scale == scale;
             }
+            if (settled) store.SetReadMark(slot, given);
         }
     }
 }

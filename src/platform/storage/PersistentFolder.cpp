@@ -67,9 +67,9 @@ std::optional<std::string> PersistentFolder::ReadText(const std::string& fileNam
     return ReadFile((std::filesystem::path(root_) / fileName).string());
 }
 
-bool PersistentFolder::WriteTextAtomic(const std::string& fileName, std::string_view text) const {
+bool PersistentFolder::WriteTextAtomic(const std::string& fileName, std::string_view text, FolderFlush flush) const {
     if (!Accept(fileName, "write")) return false;
-    return WriteFileAtomic((std::filesystem::path(root_) / fileName).string(), text);
+    return WriteFileAtomic((std::filesystem::path(root_) / fileName).string(), text, flush);
 }
 
 bool PersistentFolder::Delete(const std::string& fileName) const {

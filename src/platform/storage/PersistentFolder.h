@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/AtomicFile.h"
+
 namespace platform {
 
 class PersistentFolder {
@@ -18,7 +20,8 @@ public:
     // True for an existing regular file of that name.
     bool Exists(const std::string& fileName) const;
     std::optional<std::string> ReadText(const std::string& fileName) const;
-    bool WriteTextAtomic(const std::string& fileName, std::string_view text) const;
+    bool WriteTextAtomic(const std::string& fileName, std::string_view text,
+                         FolderFlush flush = FolderFlush::Now) const;
     // True when the file is gone afterwards, including when there was none.
     bool Delete(const std::string& fileName) const;
     // Root + "/" + fileName, or "" (logged) for a refused name.

@@ -1,6 +1,7 @@
 #include "units/enemies/TheEnemy.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "audio/TheAudio.h"
@@ -116,6 +117,18 @@ bool TheEnemy::WaypointPosition(int pIndex, Vec2& pOut) const {
     if (!point) return false;
     pOut = point->GetTransform().Position().XY();
     return true;
+}
+
+void TheEnemy::CheckHotLayout() {
+    // What a walking step reads must stay within the two lines from kArenaLineStart; a field
+    // added to the engine's part or moved in here would quietly cost every unit a third line.
+    // (Held to on 64-bit builds; the browser's smaller pointers pack it tighter anyway.)
+    constexpr bool wide = sizeof(void*) == 8;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(!wide || offsetof(TheEnemy, ownSlot_) == kArenaLineStart);
+    static_assert(offsetof(TheEnemy, m_ani) + sizeof(m_ani) <= kArenaLineStart + 128);
+#pragma GCC diagnostic pop
 }
 
 // ---- engine steps ----

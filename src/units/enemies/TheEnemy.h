@@ -5,6 +5,7 @@
 // next one, takes hits from towers and rockets, and leaves play killed, at the end of its road or
 // blown up by the home defence. Whichever way it leaves, it is switched off, never destroyed, and
 // counts itself off the wave; the last one to go asks for the next wave.
+#include <cstddef>
 #include <vector>
 
 #include "battle/BattleTypes.h"
@@ -17,11 +18,23 @@
 class ThePlayer; // a built tower (units/towers/)
 
 class TheEnemy : public platform::Component {
+public:
+    // Read only while waiting to set off and at a road's corner: in front of what a walking step
+    // reads, so that the engine's part and these share the object's first line, which a walk
+    // over the crowd never touches.
+    float m_fDelayMove = 0;          // seconds before it sets off; the spawner gives it
+    int m_iIndexRoad = 0;            // waypoint being walked to
+
+    // What a walking step reads of the unit, from here to m_ani: two cache lines, which the
+    // arena places on line boundaries (TypeArena), so walking a crowd costs two lines a unit
+    // here wherever each unit falls.
+    static constexpr std::size_t kArenaLineStart = 64;
+
+private:
     // Placement slots of the parts moved every frame, so walking a crowd reads the dense placement
     // store and not each part's scene object. A part's slot is fixed for its life; the handle it
     // was taken from says whether the part is still the same object, so a part swapped or
-    // destroyed is looked up again. First in the object, beside what a step reads, so a walking
-    // unit costs as few cache lines as possible.
+    // destroyed is looked up again.
     struct PartSlot {
         uint32_t handle = 0, generation = 0;
         uint32_t slot = 0;
@@ -44,7 +57,6 @@ class TheEnemy : public platform::Component {
 public:
     // ---- walking (read every frame) ----
     bool m_bMove = false;            // the start delay is over
-    float m_fDelayMove = 0;          // seconds before it sets off; the spawner gives it
     float m_fSpeedMovable = 0;       // map units per second, from TheEnemyConfig on first run
     float m_fSpeedRotation = 0;      // degrees per second, from TheEnemyConfig on first run
     float m_quaGoalDirection = 0;    // facing the drawn body turns toward, degrees
@@ -53,7 +65,7 @@ public:
     platform::Ref<platform::SceneObject> m_tranRender; // the drawn body that turns
     platform::Ref<platform::SceneObject> m_tranShadow; // may be absent
     platform::Ref<platform::Animator> m_ani;           // soldiers: the walk of "Render_Soldier"
-    int m_iIndexRoad = 0;            // waypoint being walked to
+    // (end of what a walking step reads)
     platform::Vec2 p_vMoveDirection{}; // last direction computed for turning
     float p_fAngle = 0;              // last goal angle, degrees
 
@@ -87,12 +99,10 @@ public:
     void Start() override;   // SetRoad, Init, health, soldier variation, first target
     void Update() override;
     // Asked by the engine's walk a few units before this one's turn: the rest of what a step
-    // reads (its last hot lines, its parts' placement data), each a trip to main memory once
-    // a crowd outgrows the cache. Hints only; slots not yet learnt are left alone. The shadow's
-    // placement itself is not read, only its head and local values.
+    // reads (its parts' placement data; the walk asks for the unit's own two lines itself), each
+    // a trip to main memory once a crowd outgrows the cache. Hints only; slots not yet learnt
+    // are left alone. The shadow's placement itself is not read, only its head and local values.
     [[gnu::always_inline]] void PrefetchHot() const {
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 128);
-        __builtin_prefetch(reinterpret_cast<const char*>(&m_ani + 1) - 1);
         const platform::TransformStore& store = platform::TransformStore::Get();
         if (ownSlot_ != UINT32_MAX) {
             store.Prefetch(ownSlot_);
@@ -124,6 +134,7 @@ public:
     bool IsAirplane() const;
 
 private:
+    static void CheckHotLayout(); // compile-time checks only
     // What it has put into a sound loop list and onto the wave, so a switch-off takes back exactly
     // what was given and never more.
     bool countedOnWave_ = false;

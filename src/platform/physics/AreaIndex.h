@@ -61,6 +61,9 @@ public:
     uint32_t Build() const { return build_; }
     // The round run of a cell that Gather returned during the current build.
     RoundRun RunOf(uint32_t cell) const;
+    // Asks for the lines of the round run that Gather would answer a small box centred at
+    // (cx, cy) with, for a caller that knows where its next few looks are.
+    void PrefetchRunAt(float cx, float cy) const;
     // Whether the next Maintain rebuilds the table.
     bool RebuildDue() const;
 
@@ -167,6 +170,21 @@ inline AreaIndex::RoundRun AreaIndex::RunOf(uint32_t c) const {
     const float* const v = roundValues_.data() + size_t(kRoundValues) * r0;
     const uint32_t* const k = roundKeys_.data() + size_t(kRoundKeys) * r0;
     return {v, v + n, v + 2 * n, k, k + n, k + 2 * n, k + 3 * n, n, c};
+}
+
+inline void AreaIndex::PrefetchRunAt(float cx, float cy) const {
+    const uint32_t ix = uint32_t(CellHashGrid::FloorClamped(cx * tableInvCell_) - tx0_);
+    const uint32_t iy = uint32_t(CellHashGrid::FloorClamped(cy * tableInvCell_) - ty0_);
+    if (ix >= uint32_t(tw_) || iy >= uint32_t(th_)) return; // outside the table (or none): no run
+    const size_t c = size_t(iy) * size_t(tw_) + ix;
+    const uint32_t r0 = start_[c].rounds, n = start_[c + 1].rounds - r0;
+    // The values and the first three rows of keys (mask, owner, id) are each 12 bytes an entry.
+    const char* const values = reinterpret_cast<const char*>(roundValues_.data() + kRoundValues * r0);
+    const char* const keys = reinterpret_cast<const char*>(roundKeys_.data() + kRoundKeys * r0);
+    for (size_t at = 0; at < 12 * size_t(n); at += 64) {
+        __builtin_prefetch(values + at);
+        __builtin_prefetch(keys + at);
+    }
 }
 
 inline float AreaIndex::Gather(float cx, float cy, float ex, float ey, RoundRun& run, std::vector<uint32_t>& out,

@@ -620,40 +620,43 @@ void TriggerSolver::Examine(ProxyId t, float fromX, float fromY) {
     ProxyId* extras = extras_.data();
     size_t extraCount = 0;
     near_.count = 0;
-    auto probe = [&](uint32_t slot) {
-        const AreaIndex::Keys& k = areas_.KeysOf(slot);
-        if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) return;
-        ShapeProbe p;
-        float ox = 0, oy = 0, rs = -1;
-        if (round && k.round) {
-            // ProbeShapes' circle case, spelled out so this loop stays tight.
-            const float dx = s.cx - k.x, dy = s.cy - k.y;
-            rs = k.radius + s.radius;
-            const float d2 = dx * dx + dy * dy;
-            p = {d2 <= rs * rs, std::fabs(std::sqrt(d2) - rs)};
-            ox = dx;
-            oy = dy;
-        } else {
-            const PreparedShape& as = areas_.Shape(slot);
-            // Beyond any zone's reach: it cannot matter before the next look.
-            if (as.cx + as.ex < q.x0 || as.cx - as.ex > q.x1 || as.cy + as.ey < q.y0 || as.cy - as.ey > q.y1) return;
-            p = ProbeShapes(as, s);
-            widest = std::max(widest, as.ex + as.ey);
-        }
-        clearance = std::min(clearance, p.clearance);
-        extras[extraCount] = k.id;
-        extraCount += p.overlap;
-        near_.Append(ox, oy, rs, p.clearance);
-        if (closeFirst_ && p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
-    };
-    if (round) {
+    if (round)
         clearance = closeFirst_ ? ProbeRoundRun<true>(run, t, s, layer, owner, clearance, foundBits)
                                 : ProbeRoundRun<false>(run, t, s, layer, owner, clearance, foundBits);
-    } else {
-        for (uint32_t k = 0; k < run.count; ++k)
-            if (run.mask[k] != 0) probe(run.slot[k]);
+    // A walker in a table cell usually has no other areas to look at: the probe of one area at a
+    // time is only set up when there are.
+    if (!round || !candidates_.empty()) {
+        auto probe = [&](uint32_t slot) {
+            const AreaIndex::Keys& k = areas_.KeysOf(slot);
+            if (k.id == t || (k.mask & layer) == 0 || k.owner == owner) return;
+            ShapeProbe p;
+            float ox = 0, oy = 0, rs = -1;
+            if (round && k.round) {
+                // ProbeShapes' circle case, spelled out so this loop stays tight.
+                const float dx = s.cx - k.x, dy = s.cy - k.y;
+                rs = k.radius + s.radius;
+                const float d2 = dx * dx + dy * dy;
+                p = {d2 <= rs * rs, std::fabs(std::sqrt(d2) - rs)};
+                ox = dx;
+                oy = dy;
+            } else {
+                const PreparedShape& as = areas_.Shape(slot);
+                // Beyond any zone's reach: it cannot matter before the next look.
+                if (as.cx + as.ex < q.x0 || as.cx - as.ex > q.x1 || as.cy + as.ey < q.y0 || as.cy - as.ey > q.y1) return;
+                p = ProbeShapes(as, s);
+                widest = std::max(widest, as.ex + as.ey);
+            }
+            clearance = std::min(clearance, p.clearance);
+            extras[extraCount] = k.id;
+            extraCount += p.overlap;
+            near_.Append(ox, oy, rs, p.clearance);
+            if (closeFirst_ && p.clearance < closeClearance_) close_.Append(ox, oy, rs, p.clearance);
+        };
+        if (!round)
+            for (uint32_t k = 0; k < run.count; ++k)
+                if (run.mask[k] != 0) probe(run.slot[k]);
+        for (const uint32_t slot : candidates_) probe(slot);
     }
-    for (const uint32_t slot : candidates_) probe(slot);
     clearance = std::min(clearance, room);
     widest = std::max(widest, s.ex + s.ey + 2 * maxReach_);
 
@@ -1002,6 +1005,8 @@ void TriggerSolver::Step(std::vector<ContactEvent>& out) {
                 const ProxyId* list = overflowStore_.data() + next.overflowAt;
                 for (uint32_t at = 0; at < next.count; at += 64 / sizeof(ProxyId)) __builtin_prefetch(list + at);
             }
+            // And the run of areas it will be tested against, from where it is now.
+            areas_.PrefetchRunAt(hot_[n].cx, hot_[n].cy);
         }
         uint16_t& f = hot_[t].flags;
         if (!(f & kDirty)) continue;

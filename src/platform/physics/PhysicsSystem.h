@@ -74,14 +74,16 @@ private:
     // 10,000 walkers each of those was a wait on a line of its own for every event; kept here, a
     // leave reads this record alone and an arrival this and the collider's flags. The handle
     // never changes while the object lives; the tag is taken again if any tag changed since.
-    struct Owner {
+    // Aligned, so that no record straddles two lines: the array's start from the heap is only
+    // 16-byte aligned, and half the records would then need a second line, one not asked for.
+    struct alignas(32) Owner {
         Collider* collider = nullptr;
         SceneObject* object = nullptr;
         uint32_t objectSlot = 0, objectGeneration = 0;
         uint32_t tag = 0;      // TriggerOther::TagKeyOf the object's tag ...
         uint32_t tagEpoch = 0; // ... as of this SceneObject::TagEpoch (its low half)
     };
-    static_assert(sizeof(Owner) <= 32, "two records to a line at least");
+    static_assert(sizeof(Owner) == 32, "two records to a line");
     // The record of the other side, its tag brought up to date first.
     static bool TagStale(const Owner& o) { return o.tagEpoch != static_cast<uint32_t>(SceneObject::TagEpoch()); }
     static void RetakeTag(Owner& o);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/TransformStore.h"
@@ -17,6 +18,9 @@ RenderSystem& RenderSystem::Get() {
 }
 
 RenderSystem::Bucket& RenderSystem::BucketFor(int order) {
+    // The placement store holds the addresses of the copies in a bucket's `places`: a new order
+    // shifting the buckets must hand each one's arrays over whole, never copy them.
+    static_assert(std::is_nothrow_move_constructible_v<Bucket> && std::is_nothrow_move_assignable_v<Bucket>);
     auto it = std::lower_bound(buckets_.begin(), buckets_.end(), order,
                                [](const Bucket& b, int o) { return b.order < o; });
     if (it == buckets_.end() || it->order != order) it = buckets_.insert(it, Bucket{order, {}, {}, {}, 0, 0});

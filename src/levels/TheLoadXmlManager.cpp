@@ -105,6 +105,9 @@ std::map<std::string, KnownReading>& KnownReadings() {
     return known;
 }
 
+// How progress saves flush their folder: at once, unless batch play defers it to its result lines.
+FolderFlush progressFlush = FolderFlush::Now;
+
 // The progress file's reading, after restoring it where it was missing or damaged. `ok` is false
 // when there is nothing readable at all. `textOut`, when given, receives the file's text as it
 // now stands (empty when there is none).
@@ -236,10 +239,6 @@ Reading EnsureSound(const std::string& fileName, const std::string& defaultResou
     return repaired;
 }
 
-} // namespace
-
-namespace {
-FolderFlush progressFlush = FolderFlush::Now;
 } // namespace
 
 void TheLoadXmlManager::SetFolderFlush(FolderFlush pFlush) { progressFlush = pFlush; }
